@@ -124,6 +124,8 @@ void Connection::open(const QString& path, const QByteArray& key, bool create)
     }
 }
 
+bool Connection::inTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
+
 void Connection::close()
 {
     if (db_) {

@@ -26,6 +26,9 @@ public:
     void open(const QString& path, const QByteArray& key, bool create = false);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // Whether a transaction is open on the connection (no message box may
+    // be shown then: the save is not yet committed).
+    bool inTransaction() const;
     QString path() const { return path_; }
 
     // One statement with its parameters ('?' placeholders, in order).

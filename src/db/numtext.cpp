@@ -53,6 +53,34 @@ QString numberText(double value)
     return QString::fromLatin1(out);
 }
 
+double shownValue(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    return parseNumber(numberText(value)).value_or(value);
+}
+
+double roundHalfUpToCents(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    if (value < 0)
+        return -roundHalfUpToCents(-value);
+    const QString shown = numberText(value);   // never in exponent form
+    const qsizetype point = shown.indexOf(QLatin1Char('.'));
+    if (point < 0 || shown.size() - point - 1 <= 2)
+        return shownValue(value);
+    double kept = *parseNumber(shown.left(point + 3));   // whole part and two decimals
+    if (shown[point + 3].digitValue() >= 5)
+        kept += 0.01;
+    return shownValue(kept);
+}
+
+QString moneyText(double value)
+{
+    return numberText(roundHalfUpToCents(value));
+}
+
 std::optional<double> parseNumber(const QString& text)
 {
     const QString t = text.trimmed();

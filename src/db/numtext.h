@@ -11,6 +11,20 @@ namespace db {
 // "100000000000000000000".
 QString numberText(double value);
 
+// The value that numberText shows: the number rounded to 15 significant
+// digits. Balances and bounds are stored so, so that what the lists show is
+// what a range compares (ten additions of 0.1 store 1, not 0.9999999999999999).
+double shownValue(double value);
+
+// Rounds half up (away from zero for negative values) to two decimals,
+// deciding on the value's 15-significant-digit text, so that a half held
+// just below itself in binary (2.675, 123.345) still rounds up.
+double roundHalfUpToCents(double value);
+
+// Money as shown on screen and on receipts: rounded to cents, shortest text
+// (1000 - 999.99 shows "0.01", 49.50 shows "49.5").
+QString moneyText(double value);
+
 // Strict reading of a decimal text: optional sign, digits with at most one
 // decimal point, surrounding blanks allowed. "1.2.3", "12a", "", "." and
 // exponent or hex forms give nothing.

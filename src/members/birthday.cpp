@@ -16,22 +16,15 @@ bool allDigits(const QString& text) {
 
 }  // namespace
 
-int windowedYear(int twoDigits, int currentYear) {
-    const int base = currentYear - 50;
-    int year = base / 100 * 100 + twoDigits;
-    if (year < base) year += 100;
-    return year;
-}
-
-std::optional<QString> birthDateText(const QString& idNumber, int currentYear) {
+std::optional<QString> birthDateText(const QString& idNumber) {
     QString year, month, day;
     if (idNumber.size() == 18) {
         year = idNumber.mid(6, 4);
         month = idNumber.mid(10, 2);
         day = idNumber.mid(12, 2);
     } else if (idNumber.size() == 15) {
-        year = idNumber.mid(6, 2);
-        if (allDigits(year)) year = QString::number(windowedYear(year.toInt(), currentYear));
+        // Fifteen-digit numbers were issued only to people born in the 1900s.
+        year = QStringLiteral("19") + idNumber.mid(6, 2);
         month = idNumber.mid(8, 2);
         day = idNumber.mid(10, 2);
     } else {

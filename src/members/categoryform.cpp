@@ -64,8 +64,11 @@ std::optional<double> CategoryForm::readNumber(kit::Edit& field, const QString& 
     if (!value) {
         refuse(notANumberMessage(what, field.text()), field);
         field.selectAll();
+        return value;
     }
-    return value;
+    // Stored as shown, as balances are, so that a bound compares with a
+    // balance exactly as the two read on screen.
+    return db::shownValue(*value);
 }
 
 bool CategoryForm::rangeMeetsAnother(double lower, double upper, const std::optional<OldBounds>& exclude) {

@@ -1,6 +1,7 @@
 #include "members/memberdialog.h"
 
 #include "kit/shell.h"
+#include "members/categoryform.h"
 
 namespace members {
 
@@ -73,6 +74,16 @@ void MemberDialog::layOut(kit::Control& address, kit::Edit* points) {
     right.stretch();
 
     layout().box(kit::Box::Kind::Row).stretch().add(BitBtn1).add(BitBtn2).stretch();
+}
+
+bool MemberDialog::refuseFutureBirthday() {
+    if (RadioGroup1.itemIndex() != SolarBirthday && RadioGroup1.itemIndex() != LunarBirthday) return false;
+    if (DateTimePicker2.date() <= QDate::currentDate()) return false;
+    DateTimePicker2.setEnabled(true);
+    refuse(QStringLiteral("会员生日“%1”晚于今天，请检查身份证号码或会员生日！")
+               .arg(DateTimePicker2.date().toString(QStringLiteral("yyyy-MM-dd"))),
+           kNoticeCaption, kit::Icon::Error, DateTimePicker2);
+    return true;
 }
 
 QString MemberDialog::birthdayType() const {

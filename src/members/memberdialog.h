@@ -67,6 +67,8 @@ protected:
     // A refusal: the message, then the field is cleared (when asked) and focused.
     void refuse(const QString& text, const QString& caption, kit::Icon icon, kit::Control& focus,
                 bool clear = false);
+    // A kept birthday (solar or lunar) after today is refused with a message.
+    bool refuseFutureBirthday();
     // The plain message of a database error during a save.
     void showSaveError(const QString& text);
 

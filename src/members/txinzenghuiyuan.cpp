@@ -75,7 +75,7 @@ void Txinzenghuiyuan::cardNumberExit() {
 }
 
 void Txinzenghuiyuan::idNumberExit() {
-    if (const std::optional<QString> text = birthDateText(Edit3.text(), QDate::currentDate().year())) {
+    if (const std::optional<QString> text = birthDateText(Edit3.text())) {
         // A day that does not exist stops here with the conversion's message.
         DateTimePicker2.setDate(readDate(*text));
         RadioGroup1.setItemIndex(SolarBirthday);
@@ -106,8 +106,10 @@ void Txinzenghuiyuan::save() {
         return;
     }
     // The opening points are a number, or nothing for 0.
-    const std::optional<double> points =
+    std::optional<double> points =
         Edit6.text().isEmpty() ? std::optional<double>(0) : db::parseNumber(Edit6.text());
+    // Stored as shown, so that a points range finds it.
+    if (points) *points = db::shownValue(*points);
     if (!points) {
         refuse(notANumberMessage(QStringLiteral("现有积分"), Edit6.text()), kNoticeCaption, kit::Icon::Error, Edit6);
         Edit6.selectAll();
@@ -134,6 +136,7 @@ void Txinzenghuiyuan::save() {
         return;
     }
     if (Edit6.text().isEmpty()) Edit6.setText(QStringLiteral("0"));
+    if (refuseFutureBirthday()) return;
 
     const QDate birthday = DateTimePicker2.date();
     try {

@@ -109,6 +109,8 @@ void Txiugaihuiyuan::save() {
         return;
     }
 
+    if (refuseFutureBirthday()) return;
+
     // Only the member's row changes: earlier journal, consumption, gift and
     // loss rows keep the card number they were written with.
     const QDate birthday = DateTimePicker2.date();

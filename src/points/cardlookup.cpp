@@ -73,6 +73,7 @@ CardLookup::CardLookup(kit::Form& form, db::TDM1& dm, app::TMAIN& main, LookupSc
     }
 
     cardNumber.onEnter = [this] { lookup(); };
+    cardNumber.onChange = [this] { cardTextChanged(); };
     const std::pair<kit::Edit*, QString> searchFields[] = {{&memberName, QStringLiteral("会员姓名")},
                                                            {&idNumber, QStringLiteral("身份证号")},
                                                            {&phone, QStringLiteral("固定电话")},
@@ -135,17 +136,34 @@ void CardLookup::openVerbalLossHistory(const QString& card) {
     }
 }
 
+void CardLookup::cardTextChanged() {
+    // Another card typed over a looked-up one: the panel no longer describes
+    // the card in the field, so nothing may be saved until the next lookup.
+    if (lookedUp_.isEmpty() || cardNumber.text() == lookedUp_) return;
+    clearPanel(&cardNumber);
+    if (lockEntry) lockEntry();
+}
+
+void CardLookup::readyForNextSwipe() {
+    if (form_.focused() == &cardNumber) cardNumber.selectAll();
+}
+
 void CardLookup::lookup() {
     const QString card = cardNumber.text();
-    if (refuseReplacedCard(card, diff_.formalLossQuestion)) return;
+    if (refuseReplacedCard(card, diff_.formalLossQuestion)) {
+        readyForNextSwipe();
+        return;
+    }
     db::Query& q = dm_.ADOall;
     q.openWith(kSelectMember, {card});
     if (q.fieldByName(QStringLiteral("会员卡号")).asString().isEmpty()) {
         form_.shell().message(kNotFound, diff_.notFoundCaption, kit::Icon::Error);
+        readyForNextSwipe();
         return;
     }
     if (q.fieldByName(QStringLiteral("口头挂失标志")).asBoolean()) {
         openVerbalLossHistory(card);
+        readyForNextSwipe();
         return;
     }
     fillFromCurrentRow(card);
@@ -179,16 +197,19 @@ void CardLookup::fillFromCurrentRow(const QString& card) {
     q.close();
 
     if (diff_.lastGoods) {
+        // The latest purchase: by date and time, then the last row written.
         q.openWith(QStringLiteral("select 商品 from 消费记录 where (会员卡号 =?)and (增减原因='购物消费') "
-                                  "order by 日期 desc limit 1"),
+                                  "order by 日期 desc, 时间 desc, 编号 desc, rowid desc limit 1"),
                    {card});
         lastGoods.setText(q.fieldByName(QStringLiteral("商品")).asString());
         q.close();
     }
+    lookedUp_ = card;
     if (unlockEntry) unlockEntry();
 }
 
 void CardLookup::clearPanel(const kit::Edit* keep) {
+    lookedUp_.clear();
     picture.setVisible(false);
     for (kit::Edit* e : {&cardNumber, &category, &memberName, &sex, &idNumber, &birthday, &address, &phone, &mobile,
                          &balance, &issueDate, &purchaseCount, &totalPoints, &lastGoods})
@@ -228,18 +249,20 @@ void CardLookup::pick() {
 
 bool CardLookup::checkAtSave() {
     db::Query& q = dm_.ADOall;
-    q.openWith(kSelectMember, {cardNumber.text()});
+    q.openWith(kSelectMember, {lookedUp_});
     const bool found = q.recordCount() > 0;
     const bool lost = found && q.fieldByName(QStringLiteral("口头挂失标志")).asBoolean();
     q.close();
     if (!found) {
         form_.shell().message(kNotFound, QStringLiteral("提示"), kit::Icon::Error);
         cardNumber.setFocus();
+        readyForNextSwipe();
         return false;
     }
     if (lost) {
         form_.shell().message(QStringLiteral("此卡已经口头挂失，不能使用!"), kSystemCaption, kit::Icon::Error);
         cardNumber.setFocus();
+        readyForNextSwipe();
         return false;
     }
     return true;

@@ -67,17 +67,23 @@ public:
     // --- what the host screen does -----------------------------------------------
     std::function<void()> clearEntry;            // clear its amount/points/after fields
     std::function<void()> unlockEntry;           // a card was found: unlock entry
+    std::function<void()> lockEntry;             // the card text changed after a lookup
     std::function<void(const QString&)> copyPoints;   // the balance into its points field
 
     // --- behaviour ----------------------------------------------------------------
     void lookup();                               // Enter in the card number field
     void search(const QString& column, const kit::Edit& field);
     void pick();                                 // double click or Enter in the result grid
-    bool checkAtSave();                          // the first step of every save
+    // The first step of every save: the looked-up card must still exist and
+    // not be verbally lost.
+    bool checkAtSave();
     void openDetails();                          // "详细记录"
     void enableDetailsByFlag();                  // when the screen is shown
     void clearPanel(const kit::Edit* keep = nullptr);
 
+    // The card the last successful lookup found; empty once the card text
+    // changed or the panel was cleared. Every save acts on this card.
+    const QString& lookedUpCard() const { return lookedUp_; }
     const QString& rememberedCard() const { return remembered_; }
     // Each save remembers the card it saved for (the details button shows it).
     void rememberCard(const QString& card) { remembered_ = card; }
@@ -88,12 +94,16 @@ private:
     bool refuseVerballyLost();
     void fillFromCurrentRow(const QString& card);
     void openVerbalLossHistory(const QString& card);
+    void cardTextChanged();
+    // After a refusal the next swipe replaces the card text.
+    void readyForNextSwipe();
 
     kit::Form& form_;
     db::TDM1& dm_;
     app::TMAIN& main_;
     LookupDifferences diff_;
     QString remembered_;
+    QString lookedUp_;
 };
 
 }  // namespace points

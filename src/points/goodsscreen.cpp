@@ -7,6 +7,7 @@
 #include "points/pointsrules.h"
 
 #include <QTime>
+#include <utility>
 
 namespace points {
 
@@ -92,6 +93,7 @@ GoodsScreen::GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Look
     };
 
     lookup.unlockEntry = [this] { unlockEntry(); };
+    lookup.lockEntry = [this] { lockEntry(); };
     lookup.clearEntry = [this] { clearEntry(); };
 
     onShow = [this] { show(); };
@@ -122,9 +124,7 @@ void GoodsScreen::show() {
     AdvStringGrid1.clearColumn(2);
     DateTimePicker1.setDate(QDate::currentDate());
     lookup.cardNumber.setFocus();
-    Edit15.setEnabled(false);
-    Edit17.setEnabled(false);
-    BitBtn1.setEnabled(false);
+    lockEntry();
     lookup.searchBox.setVisible(false);
     computeJournalNumber();
     lookup.enableDetailsByFlag();
@@ -140,6 +140,15 @@ void GoodsScreen::unlockEntry() {
     Edit17.setEnabled(true);
     Edit15.setFocus();
     BitBtn1.setEnabled(true);
+    // An amount typed before this card was looked up earns at its ratio.
+    PointsForAmount();
+}
+
+void GoodsScreen::lockEntry() {
+    Edit15.setEnabled(false);
+    Edit17.setEnabled(false);
+    BitBtn1.setEnabled(false);
+    Edit18.clear();
 }
 
 void GoodsScreen::clearEntry() {
@@ -164,7 +173,7 @@ void GoodsScreen::PointsForAmount() {
 void GoodsScreen::updateChange() {
     const auto cash = db::parseNumber(Edit16.text());
     const auto amount = db::parseNumber(Edit15.text());
-    if (cash && amount) Label20.setText(db::numberText(*cash - *amount));
+    if (cash && amount) Label20.setText(db::moneyText(*cash - *amount));
 }
 
 bool GoodsScreen::GoodsGridCheck(bool total) {
@@ -180,13 +189,17 @@ bool GoodsScreen::GoodsGridCheck(bool total) {
     }
     if (!total) return true;
     if (!goodsAmountsAreNumbers()) return false;
+    const auto lines = goodsLines();
+    goodsSummary_.clear();
+    // Without goods lines the amount the operator typed stays as it is.
+    if (lines.empty()) return true;
     double sum = 0;
     QStringList names;
-    for (const GoodsLine& line : goodsLines()) {
+    for (const GoodsLine& line : lines) {
         sum += *db::parseNumber(line.amount);
         names << line.goods;
     }
-    Edit15.setText(db::numberText(sum));
+    Edit15.setText(db::numberText(db::shownValue(sum)));
     goodsSummary_ = names.join(QLatin1Char(' ')).trimmed();
     return true;
 }
@@ -206,11 +219,19 @@ bool GoodsScreen::checkBeforeSave(bool amountFirst) {
         field.setFocus();
         return false;
     };
+    // An empty amount becomes "0" without recomputing the points: points the
+    // operator typed by hand are the ones saved.
+    auto zeroAmount = [this] {
+        if (!Edit15.text().isEmpty()) return;
+        auto recompute = std::exchange(Edit15.onChange, nullptr);
+        Edit15.setText(QStringLiteral("0"));
+        Edit15.onChange = std::move(recompute);
+    };
     receiptSettings_ = ReceiptSettings::read(main_.home());
-    if (amountFirst && Edit15.text().isEmpty()) Edit15.setText(QStringLiteral("0"));
+    if (amountFirst) zeroAmount();
     if (!lookup.checkAtSave()) return false;
     if (!GoodsGridCheck(false)) return false;
-    if (Edit15.text().isEmpty()) Edit15.setText(QStringLiteral("0"));
+    zeroAmount();
     if (Edit17.text().isEmpty()) Edit17.setText(QStringLiteral("0"));
     // Nothing that is not a number reaches a statement.
     if (!db::parseNumber(Edit15.text())) return refuse(Edit15, QStringLiteral("金额"));
@@ -231,20 +252,17 @@ bool GoodsScreen::goodsAmountsAreNumbers() {
 }
 
 TransactionRow GoodsScreen::rowFor(const QString& number) const {
-    return {number, lookup.cardNumber.text(), lookup.memberName.text(), DateTimePicker1.date(), QTime::currentTime(),
+    return {number, lookup.lookedUpCard(), lookup.memberName.text(), DateTimePicker1.date(), QTime::currentTime(),
             main_.currentLogin.operatorNumber};
 }
 
 bool GoodsScreen::saveGoodsTransaction(const SaveKind& kind) {
     const double points = *db::parseNumber(Edit17.text());
-    const QString card = lookup.cardNumber.text();
+    const QString card = lookup.lookedUpCard();
     lookup.rememberCard(card);
-    const double newBalance = balanceAfter(db::parseNumber(lookup.balance.text()).value_or(0), points);
+    const double newBalance =
+        db::shownValue(balanceAfter(db::parseNumber(lookup.balance.text()).value_or(0), points));
     auto signedValue = [&](double v) { return kind.takesPoints ? negated(v) : v; };
-    auto moveCategory = [&] {
-        if (kind.takesPoints) CategoryByUpperBound(dm_, card, newBalance);
-        else CategoryByLowerBound(dm_, card, newBalance);
-    };
     QString number;
     try {
         JournalSave saving(dm_);
@@ -262,9 +280,8 @@ bool GoodsScreen::saveGoodsTransaction(const SaveKind& kind) {
             writeConsumptionRow(dm_, row, QStringLiteral("无商品"), signedValue(*db::parseNumber(Edit15.text())),
                                 kind.reason);
         }
-        if (!kind.messageBeforeCategory) moveCategory();
-        shell().message(kind.doneMessage, kNote, kit::Icon::Information);
-        if (kind.messageBeforeCategory) moveCategory();
+        if (kind.takesPoints) CategoryByUpperBound(dm_, card, newBalance);
+        else CategoryByLowerBound(dm_, card, newBalance);
         saving.commit();
     } catch (const std::exception& e) {
         // Rolled back: nothing of this save remains. The error's own text.
@@ -272,6 +289,8 @@ bool GoodsScreen::saveGoodsTransaction(const SaveKind& kind) {
         shell().message(dbError ? dbError->message() : QString::fromUtf8(e.what()), kit::kProductTitle, kit::Icon::None);
         return false;
     }
+    // Said only once the save is committed.
+    shell().message(kind.doneMessage, kNote, kit::Icon::Information);
     if (receiptSettings_.print) PrintReceipt(shell(), dm_, kind.receipt, number, card, receiptSettings_);
     reset();
     return true;
@@ -284,9 +303,7 @@ void GoodsScreen::reset() {
     goodsSummary_.clear();
     Label20.setText(QString());
     lookup.cardNumber.setFocus();
-    Edit15.setEnabled(false);
-    Edit17.setEnabled(false);
-    BitBtn1.setEnabled(false);
+    lockEntry();
     AdvStringGrid1.clearColumn(1);
     AdvStringGrid1.clearColumn(2);
 }

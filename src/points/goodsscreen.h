@@ -76,16 +76,15 @@ protected:
     // The values every row of the save shares.
     TransactionRow rowFor(const QString& number) const;
     // The save of a purchase or a return after its checks: in one
-    // transaction the balance, the journal row and the consumption rows, the
-    // success message and the category move (in the order the screen shows
-    // them); then the receipt. False when the save failed and was rolled back
+    // transaction the balance, the journal row and the consumption rows and
+    // the category move; after the commit the success message, then the
+    // receipt. False when the save failed and was rolled back
     // (the error was shown; the screen keeps what was typed).
     struct SaveKind {
         ReceiptKind receipt;
         QString reason;
         QString doneMessage;
         bool takesPoints;               // a return takes the points back
-        bool messageBeforeCategory;
     };
     bool saveGoodsTransaction(const SaveKind& kind);
     void reset();
@@ -100,6 +99,7 @@ private:
     void PointsForAmount();
     void updateChange();
     void unlockEntry();
+    void lockEntry();
     void clearEntry();
     // Every filled goods line's amount is a number; else says which is not.
     bool goodsAmountsAreNumbers();

@@ -68,12 +68,27 @@ void writeGiftUsageRow(db::TDM1& dm, const TransactionRow& row, const QString& g
                        {row.number, row.card, row.memberName, giftName, unit, quantity, row.date, row.operatorNumber});
 }
 
-void addToBalance(db::TDM1& dm, const QString& card, double points) {
-    dm.ADOall.execWith(QStringLiteral("update 会员卡信息 set 积分=积分+? where 会员卡号=?"), {points, card});
+namespace {
+
+// The balance is read and written inside the save's transaction, and stored
+// as it is shown (15 significant digits), so that repeated small additions
+// never pile up binary error (ten times 0.1 stores 1).
+double moveBalance(db::TDM1& dm, const QString& card, double delta) {
+    db::Query& q = dm.ADOall;
+    q.openWith(QStringLiteral("select 积分 from 会员卡信息 where 会员卡号=?"), {card});
+    const double now = q.fieldByName(QStringLiteral("积分")).asFloat();
+    q.close();
+    const double after = db::shownValue(now + delta);
+    q.execWith(QStringLiteral("update 会员卡信息 set 积分=? where 会员卡号=?"), {after, card});
+    return after;
 }
 
-void subtractFromBalance(db::TDM1& dm, const QString& card, double points) {
-    dm.ADOall.execWith(QStringLiteral("update 会员卡信息 set 积分=积分-? where 会员卡号=?"), {points, card});
+}  // namespace
+
+double addToBalance(db::TDM1& dm, const QString& card, double points) { return moveBalance(dm, card, points); }
+
+double subtractFromBalance(db::TDM1& dm, const QString& card, double points) {
+    return moveBalance(dm, card, -points);
 }
 
 }  // namespace points

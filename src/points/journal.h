@@ -53,7 +53,9 @@ void writeConsumptionRow(db::TDM1& dm, const TransactionRow& row, const QString&
 // Gift usage rows carry no time.
 void writeGiftUsageRow(db::TDM1& dm, const TransactionRow& row, const QString& giftName, const QString& unit,
                        double quantity);
-void addToBalance(db::TDM1& dm, const QString& card, double points);
-void subtractFromBalance(db::TDM1& dm, const QString& card, double points);
+// The balance moves by the points and is stored rounded to 15 significant
+// digits; returns the stored balance.
+double addToBalance(db::TDM1& dm, const QString& card, double points);
+double subtractFromBalance(db::TDM1& dm, const QString& card, double points);
 
 }  // namespace points

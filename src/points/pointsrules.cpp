@@ -7,17 +7,7 @@
 
 namespace points {
 
-double RoundPointsHalfUp(double x) {
-    if (x < 0) return -RoundPointsHalfUp(-x);
-    const double whole = std::trunc(x);
-    const QString fraction = db::numberText(x - whole);   // "0.345", or "0"
-    const int point = int(fraction.indexOf(QLatin1Char('.')));
-    const QString decimals = point < 0 ? QString() : fraction.mid(point + 1);
-    auto digit = [&](int i) { return i < decimals.size() ? decimals[i].digitValue() : 0; };
-    // Whole cents of the fraction, plus one when the third decimal is 5 or more.
-    const int cents = digit(0) * 10 + digit(1) + (digit(2) >= 5 ? 1 : 0);
-    return whole + cents / 100.0;
-}
+double RoundPointsHalfUp(double x) { return db::roundHalfUpToCents(x); }
 
 int pointsMode(db::TDM1& dm) {
     db::Query& q = dm.ADOall;

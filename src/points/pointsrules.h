@@ -9,9 +9,10 @@
 
 namespace points {
 
-// Rounds half up to two decimals, deciding on the fractional part written
-// with at most 15 significant digits, so that a value held just below a half
-// (2.675) still rounds up (2.68). Negative values round by their magnitude.
+// Rounds half up to two decimals, deciding on the value written with at most
+// 15 significant digits, so that a value held just below a half in binary
+// (2.675, 123.345) still rounds up (2.68, 123.35). Negative values round by
+// their magnitude.
 double RoundPointsHalfUp(double x);
 
 // The rounding mode of the rules row: 1 rounds to two decimals, anything

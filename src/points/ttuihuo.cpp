@@ -22,7 +22,7 @@ void Ttuihuo::SaveReturn() {
         shell().message(QStringLiteral("积分减少小于或等于零，不能保存！"), QStringLiteral("提示！"), kit::Icon::Error);
         return;
     }
-    if (saveGoodsTransaction({ReceiptKind::Return, kReturn, QStringLiteral("退货减积分成功！"), true, false}))
+    if (saveGoodsTransaction({ReceiptKind::Return, kReturn, QStringLiteral("退货减积分成功！"), true}))
         computeJournalNumber();
 }
 

@@ -21,7 +21,7 @@ void Tzengjiajifen::SavePurchase() {
         shell().message(QStringLiteral("积分增加小于零，不能保存！"), QStringLiteral("提示"), kit::Icon::Error);
         return;
     }
-    saveGoodsTransaction({ReceiptKind::Purchase, kPurchase, QStringLiteral("增加积分成功！"), false, true});
+    saveGoodsTransaction({ReceiptKind::Purchase, kPurchase, QStringLiteral("增加积分成功！"), false});
 }
 
 }  // namespace points

@@ -71,3 +71,21 @@ TEST(NumberText, RoundTripsThroughParse)
 }
 
 }  // namespace
+
+TEST(ShownValue, StoresWhatTheListShows)
+{
+    double balance = 0;
+    for (int i = 0; i < 10; ++i)
+        balance = db::shownValue(balance + 0.1);
+    EXPECT_EQ(balance, 1.0);
+    EXPECT_EQ(db::shownValue(0.1 + 0.2), 0.3);
+}
+
+TEST(MoneyText, RoundsToCents)
+{
+    const std::pair<double, const char*> cases[] = {
+        {1000 - 999.99, "0.01"}, {49.5, "49.5"}, {12, "12"}, {-0.005, "-0.01"}, {1.005, "1.01"}, {0.004, "0"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(db::moneyText(value).toStdString(), text) << value;
+}

@@ -8,18 +8,6 @@
 
 using namespace members;
 
-TEST(BirthdayFromIdNumber, TwoDigitYearsFallInTheFiftyYearWindow) {
-    const struct Case {
-        int twoDigits, currentYear, year;
-    } cases[] = {
-        {85, 2026, 1985}, {76, 2026, 1976},   // exactly 50 years before still counts
-        {75, 2026, 2075}, {26, 2026, 2026}, {0, 2026, 2000}, {99, 2026, 1999},
-        {50, 2000, 1950}, {49, 2000, 2049}, {85, 2040, 2085},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(windowedYear(c.twoDigits, c.currentYear), c.year) << c.twoDigits << " in " << c.currentYear;
-}
-
 TEST(BirthdayFromIdNumber, TakesTheDatePartByLength) {
     const struct Case {
         const char* id;
@@ -28,13 +16,14 @@ TEST(BirthdayFromIdNumber, TakesTheDatePartByLength) {
         {"110105198503151234", "1985-03-15"},
         {"11010519850315123X", "1985-03-15"},
         {"110105850315123", "1985-03-15"},
-        {"110105750315123", "2075-03-15"},
+        {"110105500315123", "1950-03-15"},   // fifteen digits: always born in the 1900s
+        {"110105000101123", "1900-01-01"},
         {"11010519850230123X", "1985-02-30"},   // read as it stands; the date check comes later
         {"1101051985031512", std::nullopt},
         {"1101051985031512345", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(birthDateText(QString::fromUtf8(c.id), 2026), c.text) << c.id;
+    for (const Case& c : cases) EXPECT_EQ(birthDateText(QString::fromUtf8(c.id)), c.text) << c.id;
 }
 
 TEST(BirthdayFromIdNumber, ReadsOnlyDaysThatExist) {

@@ -198,10 +198,9 @@ TEST(AddDialogIdNumber, ReadsTheBirthdayOnLeavingTheField) {
         QString stored;    // 生日|会员生日|生日类型 after saving
     } cases[] = {
         {"18 characters", "110105198503151234", true, "", "ComboBox3", "1985-03-15|3-15|公历"},
-        {"15 characters, 50 years before this year", fifteen(year - 50), true, "", "ComboBox3",
-         QStringLiteral("%1-03-15|3-15|公历").arg(year - 50)},
-        {"15 characters, 51 years before this year", fifteen(year - 51), true, "", "ComboBox3",
-         QStringLiteral("%1-03-15|3-15|公历").arg(year + 49)},
+        {"15 characters: born in the 1900s", fifteen(1950), true, "", "ComboBox3", "1950-03-15|3-15|公历"},
+        {"15 characters ending in this year's digits", fifteen(year), true, "", "ComboBox3",
+         QStringLiteral("19%1-03-15|3-15|公历").arg(year % 100, 2, 10, QLatin1Char('0'))},
         {"a day that does not exist", "110105198502301234", false, "“1985-02-30”不是有效的日期！", "Edit4",
          today + "|" + todayKey + "|无"},
         {"another length", "1101051985031512", false, "", "ComboBox3", today + "|" + todayKey + "|无"},
@@ -417,6 +416,31 @@ TEST_F(MemberDialogFixture, TheModifyDialogShowsTheSelectedRow) {
         });
     }
     EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(MemberDialogFixture, BothDialogsRefuseABirthdayAfterToday) {
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const QString message =
+        QStringLiteral("会员生日“%1”晚于今天，请检查身份证号码或会员生日！").arg(tomorrow.toString(Qt::ISODate));
+    addMember({.card = "A001", .name = "甲"});
+    Txinhuiyuan& list = openMemberList();
+    inAddDialog(list, [&](Txinzenghuiyuan& d) {
+        put(d, d.Edit1, "A002");
+        put(d, d.Edit3, "110105" + tomorrow.toString("yyyyMMdd") + "1234");
+        d.moveFocusTo(d.Edit4);
+        d.BitBtn1.click();
+        EXPECT_EQ(focusName(d), "DateTimePicker2");
+    });
+    list.DBGridEh1.selectRow(0);
+    inModifyDialog(list, [&](Txiugaihuiyuan& d) {
+        d.RadioGroup1.choose(2);
+        d.DateTimePicker2.pick(tomorrow);
+        d.BitBtn1.click();
+        EXPECT_FALSE(d.isClosing());
+    });
+    EXPECT_EQ(shell.messageTexts(), QStringList({message, message}));
+    EXPECT_EQ(count("select * from 会员卡信息"), 1);
+    EXPECT_EQ(memberRow("A001", "生日类型"), "无") << "unchanged";
 }
 
 TEST_F(MemberDialogFixture, ReSavingUnchangedRaisesNothing) {

@@ -6,10 +6,13 @@
 
 using namespace points;
 
-TEST(RoundPointsHalfUp, DecidesOnTheFifteenDigitText) {
+TEST(RoundPointsHalfUp, DecidesOnTheFifteenDigitTextOfTheWholeValue) {
     const std::pair<double, double> cases[] = {
         {2.675, 2.68}, {12.345, 12.35}, {0.995, 1}, {0.125, 0.13}, {0.005, 0.01},
         {10.0 / 3.0, 3.33}, {12.3, 12.3}, {7, 7}, {0.004, 0}, {99.999, 100},
+        // Halves held just below themselves once the whole part is not zero.
+        {10.05 / 10, 1.01}, {1233.45 / 10, 123.35}, {10.45 / 10, 1.05}, {5555.55 / 10, 555.56},
+        {1000000.005, 1000000.01},
     };
     for (const auto& [x, rounded] : cases) EXPECT_DOUBLE_EQ(RoundPointsHalfUp(x), rounded) << x;
 }
@@ -21,7 +24,8 @@ TEST_F(ScreenFixture, PointsFollowTheAmountByRatioAndMode) {
         QString amount, points;
     } cases[] = {
         {10, 1, "125", "12.5"}, {10, 1, "126.66", "12.67"}, {10, 2, "129.9", "12"}, {3, 1, "10", "3.33"},
-        {0.5, 1, "3", "6"},
+        {0.5, 1, "3", "6"}, {10, 1, "10.05", "1.01"}, {1, 1, "0.015", "0.02"},
+        {1, 1, "1000000.005", "1000000.01"},
     };
     for (const Case& c : cases) {
         conn().exec("delete from 卡类别");
@@ -222,4 +226,104 @@ TEST_F(ScreenFixture, TheMenuItemsOpenThePurchaseAndReturnScreens) {
     EXPECT_EQ(shell.childWindows()[0]->caption(), "购物或换货增加积分");
     EXPECT_EQ(shell.childWindows()[1]->className(), "Ttuihuo");
     EXPECT_EQ(shell.childWindows()[1]->caption(), "退换货减积分");
+}
+
+TEST_F(ScreenFixture, TenPurchasesOfATenthStoreABalanceThatARangeOfOneFinds) {
+    category("金卡", 10);
+    member("A001", "金卡", 0);
+    Tzengjiajifen& s = purchase();
+    for (int i = 0; i < 10; ++i) {
+        lookUp(s, "A001");
+        s.Edit17.setFocus();
+        s.typeText("0.1");   // points typed by hand, no amount
+        s.BitBtn1.click();
+    }
+    EXPECT_EQ(count("select * from 会员卡信息 where (积分>=1) and (积分<=1)"), 1);
+    EXPECT_EQ(rows("select sum(消费金额) from 消费记录"), QStringList({"0"})) << "the empty amount is saved as 0";
+}
+
+TEST_F(ScreenFixture, AnEmptyGoodsGridKeepsTheTypedAmount) {
+    category("金卡", 10);
+    member("A001", "金卡", 0);
+    Tzengjiajifen& s = purchase();
+    lookUp(s, "A001");
+    typeAmount(s, "88");
+    goods(s, {});
+    EXPECT_EQ(s.Edit15.text(), "88");
+    EXPECT_EQ(s.Edit17.text(), "8.8");
+    s.Edit16.setText("100");
+    EXPECT_EQ(s.Label20.text(), "12");
+    s.Edit15.setText("999.99");
+    s.Edit16.setText("1000");
+    EXPECT_EQ(s.Label20.text(), "0.01") << "change shows as money";
+}
+
+TEST_F(ScreenFixture, TheSaveActsOnTheLookedUpCardOnly) {
+    category("金卡", 10);
+    category("银卡", 1);
+    member("A001", "金卡", 100);
+    conn().exec("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 积分, 口头挂失标志) values ('B002', '银卡', '李四', 5, 0)");
+    Tzengjiajifen& s = purchase();
+    lookUp(s, "A001");
+    typeAmount(s, "100");
+    // Another card typed over the looked-up one, and 保存 clicked without Enter.
+    s.lookup.cardNumber.setFocus();
+    s.lookup.cardNumber.selectAll();
+    s.typeText("B002");
+    EXPECT_EQ(s.lookup.memberName.text(), "") << "the panel no longer shows A's member";
+    EXPECT_FALSE(s.BitBtn1.enabled());
+    s.BitBtn1.click();
+    EXPECT_EQ(count("select * from 流水记录"), 0);
+    EXPECT_EQ(balanceOf("B002"), "5");
+    // A new lookup of A saves to A at A's ratio.
+    s.lookup.cardNumber.selectAll();
+    s.typeText("A001\r");
+    EXPECT_EQ(s.Edit17.text(), "10") << "the amount kept earns at A's ratio";
+    s.BitBtn1.click();
+    EXPECT_EQ(shell.lastMessage(), "增加积分成功！");
+    EXPECT_EQ(rows("select 会员卡号, 会员姓名, 增减积分 from 流水记录"), QStringList({"A001|张三|10"}));
+    EXPECT_EQ(balanceOf("A001"), "110");
+}
+
+TEST_F(ScreenFixture, ARefusedCardIsSelectedForTheNextSwipe) {
+    Tzengjiajifen& s = purchase();
+    lookUp(s, "X999");
+    EXPECT_EQ(shell.lastMessage(), "此卡号不存在！");
+    EXPECT_TRUE(s.lookup.cardNumber.allSelected());
+}
+
+TEST_F(ScreenFixture, SuccessIsSaidOnlyAfterTheCommitAndAFailedCategoryMoveSaysOnlyTheError) {
+    category("金卡", 10, 0, 999);
+    member("A001", "金卡", 0);
+    rules("是", 1);
+    Tzengjiajifen& s = purchase();
+    lookUp(s, "A001");
+    typeAmount(s, "100");
+    shell.onMessage = [this](const testing_support::ShownMessage&) {
+        EXPECT_FALSE(conn().inTransaction()) << "committed before the message";
+    };
+    s.BitBtn1.click();
+    EXPECT_EQ(shell.lastMessage(), "增加积分成功！");
+    shell.onMessage = nullptr;
+
+    conn().exec("update 卡类别 set 自动变卡下限='低'");
+    shell.messages.clear();
+    lookUp(s, "A001");
+    typeAmount(s, "100");
+    s.BitBtn1.click();
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_NE(shell.lastMessage(), "增加积分成功！");
+    EXPECT_EQ(count("select * from 流水记录"), 1) << "rolled back";
+}
+
+TEST_F(ScreenFixture, LastGoodsIsTheLatestPurchase) {
+    category("金卡", 10);
+    member("A001", "金卡", 0);
+    conn().exec("insert into 消费记录 (编号, 会员卡号, 商品, 增减原因, 日期, 时间) values "
+                "('0000000001', 'A001', '早餐', '购物消费', '2026-03-01', '08:00:00'), "
+                "('0000000003', 'A001', '晚餐', '购物消费', '2026-03-01', '19:00:00'), "
+                "('0000000002', 'A001', '午餐', '购物消费', '2026-03-01', '12:00:00')");
+    Tzengjiajifen& s = purchase();
+    lookUp(s, "A001");
+    EXPECT_EQ(s.lookup.lastGoods.text(), "晚餐");
 }

@@ -15,6 +15,7 @@ QStringList FakeShell::messageTexts() const {
 
 kit::Answer FakeShell::message(const QString& text, const QString& caption, kit::Icon icon, kit::Buttons buttons) {
     messages.push_back({text, caption, icon, buttons});
+    if (onMessage) onMessage(messages.back());
     if (!answers.empty()) {
         kit::Answer a = answers.front();
         answers.pop_front();

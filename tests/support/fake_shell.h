@@ -40,6 +40,8 @@ public:
     // the dialog as an operator would. Without a script the dialog is shown
     // (its show handler runs) and closed with Cancel.
     std::deque<std::function<void(kit::Form&)>> modalScripts;
+    // Runs as each message box is shown, before it is answered.
+    std::function<void(const ShownMessage&)> onMessage;
     bool picturesLoad = true;     // pictureLoads() also needs the file to exist
     bool printerInstalled = true;
 
