@@ -1,14 +1,16 @@
 #include "app/settings.h"
 
+#include "kit/atomic_file.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include <QStringDecoder>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <iconv.h>
+
 
 // The file is handled as bytes, line by line, so that lines this program does
 // not own (other sections, comments, text in another encoding) are written
@@ -32,7 +34,35 @@ struct IniFile {
     QList<QByteArray> lines;  // without their line endings
 };
 
+// GB18030 bytes as UTF-8, with the C library's converter (Qt's own
+// converters know only the Unicode encodings); empty when they do not read.
+QByteArray gb18030ToUtf8(const QByteArray& data) {
+    iconv_t cd = iconv_open("UTF-8", "GB18030");
+    if (cd == iconv_t(-1)) return {};
+    QByteArray out(data.size() * 2 + 16, Qt::Uninitialized);
+    char* in = const_cast<char*>(data.constData());
+    size_t inLeft = size_t(data.size());
+    char* to = out.data();
+    size_t toLeft = size_t(out.size());
+    const size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
+    iconv_close(cd);
+    if (done == size_t(-1) || inLeft != 0) return {};
+    out.resize(out.size() - qsizetype(toLeft));
+    return out;
+}
+
+// The shop's earlier installations wrote the file in GB18030; a file that is
+// not valid UTF-8 is read so and written back as UTF-8.
+QByteArray asUtf8(const QByteArray& data) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(data);   // the decoding runs only when converted
+    if (!utf8.hasError()) return data;
+    const QByteArray converted = gb18030ToUtf8(data);
+    return converted.isEmpty() ? data : converted;
+}
+
 IniFile parse(QByteArray data) {
+    data = asUtf8(data);
     IniFile ini;
     if (data.startsWith(kBom)) {
         ini.bom = true;
@@ -171,15 +201,6 @@ QString readRaw(const QString& path, const QString& key) {
     return value;
 }
 
-// Makes the rename done by QSaveFile::commit() itself durable.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 Settings::Settings(const QString& home) : path_(QDir(home).filePath(QStringLiteral("myini.ini"))) {}
@@ -203,45 +224,43 @@ bool Settings::readFlag(const QString& key, bool def) const {
     return ok ? value != 0 : def;
 }
 
-bool Settings::writeText(const QString& key, const QString& value) {
+bool Settings::writeText(const QString& key, const QString& value, QString* reason) {
+    return write({{key, value}}, reason);
+}
+
+bool Settings::write(const std::vector<std::pair<QString, QString>>& values, QString* reason) {
     IniFile ini;
     {
         QFile old(path_);
         if (old.exists()) {
-            if (!old.open(QIODevice::ReadOnly))
-                return false;  // never replace a file we could not read
-            ini = parse(old.readAll());
-            if (old.error() != QFileDevice::NoError)
+            // Never replace a file that could not be read.
+            if (!old.open(QIODevice::ReadOnly)) {
+                if (reason) *reason = old.errorString();
                 return false;
+            }
+            ini = parse(old.readAll());
+            if (old.error() != QFileDevice::NoError) {
+                if (reason) *reason = old.errorString();
+                return false;
+            }
         }
     }
 
-    const QByteArray keyBytes = key.toUtf8();
-    const QByteArray line = keyBytes + '=' + encode(value).toUtf8();
-    const Location loc = locate(ini, kSettingsSection.toUtf8(), keyBytes);
-    if (loc.keyLine >= 0) {
-        ini.lines[loc.keyLine] = line;
-    } else if (loc.insertAt >= 0) {
-        ini.lines.insert(loc.insertAt, line);
-    } else {
-        ini.lines.append('[' + kSettingsSection.toUtf8() + ']');
-        ini.lines.append(line);
+    for (const auto& [key, value] : values) {
+        const QByteArray keyBytes = key.toUtf8();
+        const QByteArray line = keyBytes + '=' + encode(value).toUtf8();
+        const Location loc = locate(ini, kSettingsSection.toUtf8(), keyBytes);
+        if (loc.keyLine >= 0) {
+            ini.lines[loc.keyLine] = line;
+        } else if (loc.insertAt >= 0) {
+            ini.lines.insert(loc.insertAt, line);
+        } else {
+            ini.lines.append('[' + kSettingsSection.toUtf8() + ']');
+            ini.lines.append(line);
+        }
     }
-
-    // commit() writes a temporary file, flushes it to disk and renames it
-    // over the old one, so a failure at any point leaves the old file whole.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = serialize(ini);
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return false;
-    syncFolder(QFileInfo(path_).absolutePath());
-    return true;
+    // All keys in one atomic write: a failure anywhere leaves the old file whole.
+    return kit::writeFileAtomically(path_, serialize(ini), reason);
 }
 
 }  // namespace app

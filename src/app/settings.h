@@ -5,6 +5,8 @@
 // so a value saved by one screen is seen by the next one that reads it.
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -25,9 +27,12 @@ public:
     bool readFlag(const QString& key, bool def) const;
 
     // Creates the file, section or key as needed and replaces the old value.
-    // Values with line breaks come back as saved. Returns false when the
-    // file could not be written (nothing is half-written then).
-    bool writeText(const QString& key, const QString& value);
+    // Values with line breaks come back as saved. Returns false, with the
+    // system's reason, when the file could not be written; the old file is
+    // then left exactly as it was.
+    bool writeText(const QString& key, const QString& value, QString* reason = nullptr);
+    // Several keys in one atomic write: all of them or none.
+    bool write(const std::vector<std::pair<QString, QString>>& values, QString* reason = nullptr);
     bool writeFlag(const QString& key, bool value) { return writeText(key, value ? QStringLiteral("1") : QStringLiteral("0")); }
     bool writeInt(const QString& key, int value) { return writeText(key, QString::number(value)); }
 

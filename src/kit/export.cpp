@@ -1,5 +1,6 @@
 #include "kit/export.h"
 
+#include "kit/atomic_file.h"
 #include "kit/export_file.h"
 
 #include <cstring>
@@ -40,7 +41,8 @@ void ExportFile::patch(quint64 at, QByteArrayView bytes) {
 
 void ExportFile::commit() {
     flush();
-    if (!file_.commit()) fail();
+    QString reason;
+    if (!commitChecked(file_, &reason)) throw ExportError(path_, reason);
 }
 
 void ExportFile::fail() {

@@ -47,8 +47,9 @@ void Txianjinbili::save() {
         Edit1.selectAll();
         return;
     }
-    if (!app::Settings(home_).writeText(kCashRatioKey, Edit1.text())) {
-        shell().message(QStringLiteral("保存失败！"), caption, kit::Icon::Error);
+    QString reason;
+    if (!app::Settings(home_).writeText(kCashRatioKey, Edit1.text(), &reason)) {
+        shell().message(QStringLiteral("保存失败！\n%1").arg(reason), caption, kit::Icon::Error);
         return;
     }
     shell().message(QStringLiteral("保存成功！"), caption, kit::Icon::Information);

@@ -118,17 +118,16 @@ void Tdayinshezhi::save() {
         return;
     }
 
-    app::Settings settings(home_);
-    bool written = settings.writeText(kShopNameKey, Edit1.text()) && settings.writeText(kSloganKey, Memo1.text()) &&
-                   settings.writeText(kBackgroundKey, Edit2.text()) && settings.writeText(kTailKey, Memo2.text()) &&
-                   settings.writeText(kCopiesKey, Edit3.text()) && settings.writeFlag(kPrintKey, CheckBox1.checked());
+    std::vector<std::pair<QString, QString>> values = {
+        {kShopNameKey, Edit1.text()}, {kSloganKey, Memo1.text()},  {kBackgroundKey, Edit2.text()},
+        {kTailKey, Memo2.text()},     {kCopiesKey, Edit3.text()}, {kPrintKey, CheckBox1.checked() ? "1" : "0"},
+    };
     const int width = RadioGroup1.itemIndex();
-    if (written && width >= 0 && width < kReceiptWidths.size())
-        written = settings.writeText(kWidthKey, kReceiptWidths[width]);
-    if (written)
-        written = settings.writeText(kPreviewKey, RadioGroup2.itemIndex() == 1 ? QStringLiteral("否") : QStringLiteral("是"));
-    if (!written) {
-        shell().message(QStringLiteral("保存失败！"), kCaption, kit::Icon::Error);
+    if (width >= 0 && width < kReceiptWidths.size()) values.push_back({kWidthKey, kReceiptWidths[width]});
+    values.push_back({kPreviewKey, RadioGroup2.itemIndex() == 1 ? QStringLiteral("否") : QStringLiteral("是")});
+    QString reason;
+    if (!app::Settings(home_).write(values, &reason)) {
+        shell().message(QStringLiteral("保存失败！\n%1").arg(reason), kCaption, kit::Icon::Error);
         return;
     }
     shell().message(QStringLiteral("保存成功,修改后的软件界面效果重新启动软件后体现！"), kCaption, kit::Icon::Information);
@@ -142,7 +141,9 @@ void Tdayinshezhi::chooseBackground() {
     if (const auto choice = shell().openFile(dialog)) Edit2.setText(choice->path);
     // Whether or not a picture was chosen, the field is kept and shown at once;
     // an empty field shows the picture the main window starts with.
-    app::Settings(home_).writeText(kBackgroundKey, Edit2.text());
+    QString reason;
+    if (!app::Settings(home_).writeText(kBackgroundKey, Edit2.text(), &reason))
+        shell().message(QStringLiteral("保存失败！\n%1").arg(reason), kCaption, kit::Icon::Error);
     main_.setBackground(Edit2.text().isEmpty() ? app::defaultBackgroundPath(home_) : Edit2.text());
 }
 

@@ -164,3 +164,21 @@ TEST(SettingsWrite, FailsWhenTheFolderIsMissing) {
     EXPECT_FALSE(QDir(missing).exists());
     EXPECT_EQ(settings.readText(QStringLiteral("店铺名称"), QStringLiteral("无")), QStringLiteral("无"));
 }
+
+TEST(SettingsFile, AnOlderInstallationsGb18030FileIsReadAndWrittenBackAsUtf8) {
+    TempHome home;
+    Settings s(home.path());
+    // "[程序参数]\r\n店铺名称=幸福超市\r\n" as a Chinese Windows installation wrote it.
+    const QByteArray gb("[\xB3\xCC\xD0\xF2\xB2\xCE\xCA\xFD]\r\n\xB5\xEA\xC6\xCC\xC3\xFB\xB3\xC6=\xD0\xD2\xB8\xA3\xB3\xAC\xCA\xD0\r\n");
+    writeFile(s.path(), gb);
+    EXPECT_EQ(s.readText("店铺名称"), "幸福超市");
+    ASSERT_TRUE(s.writeText("广告语", "欢迎光临"));
+    EXPECT_EQ(QString::fromUtf8(readFile(s.path())), "[程序参数]\r\n店铺名称=幸福超市\r\n广告语=欢迎光临\r\n");
+}
+
+TEST(SettingsFile, SeveralKeysAreWrittenInOneGo) {
+    TempHome home;
+    Settings s(home.path());
+    ASSERT_TRUE(s.write({{"店铺名称", "幸福超市"}, {"份数", "2"}}));
+    EXPECT_EQ(QString::fromUtf8(readFile(s.path())), "[程序参数]\n店铺名称=幸福超市\n份数=2\n");
+}

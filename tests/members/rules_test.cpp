@@ -129,7 +129,8 @@ TEST_F(RulesFixture, CashRatioThatCannotBeWrittenKeepsTheDialogOpen) {
         stayedOpen = !f.isClosing();
     });
     shell.showModal(*members::cashRatioDialog(program));
-    EXPECT_EQ(shell.messageTexts(), QStringList{"保存失败！"});
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_TRUE(shell.lastMessage().startsWith("保存失败！\n")) << "with the system's reason";
     EXPECT_EQ(shell.messages[0].icon, Icon::Error);
     EXPECT_TRUE(stayedOpen);
 }

@@ -170,7 +170,8 @@ TEST_F(SettingsFixture, AFileThatCannotBeWrittenFailsTheSave) {
         d.Edit1.setText("幸福超市");
         d.BitBtn1.click();
     });
-    EXPECT_EQ(shell.messageTexts(), QStringList{"保存失败！"});
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_TRUE(shell.lastMessage().startsWith("保存失败！\n")) << "with the system's reason";
 }
 
 TEST_F(SettingsFixture, LongTextsAreCutAt250Characters) {
