@@ -20,7 +20,13 @@ int main(int argc, char** argv) {
     ui::QtShell shell;
     app::Program program(shell, home);
     program.login = [](app::Program& p) { return auth::runLogin(p.shell(), p.DM1(), p.mainWindow()); };
-    if (program.start() != app::Program::Outcome::Running) return 0;
+    switch (program.start()) {
+    case app::Program::Outcome::Running: break;
+    case app::Program::Outcome::AlreadyRunning:
+    case app::Program::Outcome::LoginCancelled: return 0;
+    case app::Program::Outcome::LockFailed:
+    case app::Program::Outcome::DatabaseFailed: return 1;
+    }
 
     members::install(program);
     points::install(program);

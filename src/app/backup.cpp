@@ -2,6 +2,10 @@
 
 #include "db/error.h"
 #include "db/schema.h"
+#include "kit/failurelog.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <QDir>
 
@@ -12,12 +16,28 @@ QString automaticBackupPath(const QString& home, const QDate& day) {
                                QStringLiteral(".bak"));
 }
 
+namespace {
+
+// A backup killed half-way leaves "<name>.bak.part" (and its journal files)
+// beside the backups; the next backup removes them.
+void removeUnfinishedBackups(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList patterns = {QStringLiteral("*.part"), QStringLiteral("*.part-journal"),
+                                  QStringLiteral("*.part-wal"), QStringLiteral("*.part-shm")};
+    for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden)) QFile::remove(dir.filePath(name));
+}
+
+}  // namespace
+
 bool automaticBackup(db::Connection& conn, const QString& home, const QDate& day) {
+    const QString path = automaticBackupPath(home, day);
     try {
         QDir(home).mkpath(QStringLiteral("backup"));
-        conn.backupTo(automaticBackupPath(home, day), db::databaseKey());
+        removeUnfinishedBackups(QFileInfo(path).absolutePath());
+        conn.backupTo(path, db::databaseKey());
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        kit::logFailure(QStringLiteral("自动备份 %1").arg(path), e.message());
         return false;
     }
 }
@@ -34,7 +54,8 @@ void ManualBackup::run(kit::Shell& shell, db::Connection& conn) {
     try {
         conn.backupTo(choice->path + QStringLiteral(".bak"), db::databaseKey());
         shell.message(QStringLiteral("备份数据成功！"), QStringLiteral("提示"), kit::Icon::Information);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        kit::logFailure(QStringLiteral("手动备份 %1.bak").arg(choice->path), e.message());
         shell.message(QStringLiteral("备份数据失败，请重试！"), QStringLiteral("错误"), kit::Icon::Error);
     }
 }

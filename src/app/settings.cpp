@@ -52,11 +52,13 @@ QByteArray gb18030ToUtf8(const QByteArray& data) {
 }
 
 // The shop's earlier installations wrote the file in GB18030; a file that is
-// not valid UTF-8 is read so and written back as UTF-8.
+// not valid UTF-8 is read so and written back as UTF-8. A UTF-8 file of ours
+// with a stray line in another encoding (its own section UTF-8) is kept as
+// bytes, so the foreign line is written back exactly.
 QByteArray asUtf8(const QByteArray& data) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decoded = utf8.decode(data);   // the decoding runs only when converted
-    if (!utf8.hasError()) return data;
+    if (!utf8.hasError() || data.contains('[' + kSettingsSection.toUtf8() + ']')) return data;
     const QByteArray converted = gb18030ToUtf8(data);
     return converted.isEmpty() ? data : converted;
 }

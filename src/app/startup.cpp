@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "db/error.h"
 #include "db/schema.h"
+#include "kit/failurelog.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,18 +14,26 @@ namespace app {
 Program::Program(kit::Shell& shell, QString home, QString lockDir)
     : shell_(shell),
       home_(std::move(home)),
-      lock_(QDir(lockDir.isEmpty() ? QDir::tempPath() : lockDir).filePath(kInstanceLockName + QStringLiteral(".lock"))) {
-    lock_.setStaleLockTime(0);   // a lock left by a crashed copy is taken over
-}
+      lock_(kInstanceLockName, lockDir.isEmpty() ? QDir::tempPath() : lockDir) {}
 
 Program::~Program() {
     // Child windows show the data module's queries: they go before it does.
     shell_.destroyAllChildren();
+    kit::setFailureLogFolder({});
 }
 
 Program::Outcome Program::start() {
     // Another copy holds the lock: end at once, no window, nothing created.
-    if (!lock_.tryLock(0)) return Outcome::AlreadyRunning;
+    switch (lock_.take()) {
+    case InstanceLock::State::Taken: break;
+    case InstanceLock::State::HeldByAnotherCopy: return Outcome::AlreadyRunning;
+    case InstanceLock::State::Failed:
+        kit::logFailure(QStringLiteral("单实例锁"), lock_.failure());
+        shell_.message(QStringLiteral("无法确认本程序是否已经在运行，程序将退出：%1").arg(lock_.failure()),
+                       QStringLiteral("错误"), kit::Icon::Error);
+        return Outcome::LockFailed;
+    }
+    kit::setFailureLogFolder(QDir(home_).filePath(QStringLiteral("log")));
 
     dm1_ = std::make_unique<db::TDM1>();
     main_ = std::make_unique<TMAIN>(shell_, *dm1_, home_);
@@ -52,16 +61,20 @@ void Program::readDisplaySettings() {
 
 bool Program::openDatabase() {
     try {
-        // A home without a database folder is a new installation. A database
-        // folder whose file is missing is not: that file was moved or lost,
-        // and an empty new one in its place would hide it.
-        if (!QDir(home_).exists(QStringLiteral("database")) && db::createInstallationIfMissing(home_)) {
+        // A home without a database folder is a new installation, and so is
+        // one whose folder holds only the leftovers of an interrupted first
+        // start. A database folder whose file is missing otherwise is not:
+        // that file was moved or lost, and an empty new one in its place
+        // would hide it.
+        const bool fresh = !QDir(home_).exists(QStringLiteral("database")) || db::isUnfinishedInstallation(home_);
+        if (fresh && db::createInstallationIfMissing(home_)) {
             seedHomeFiles(home_);
             if (!main_->Image1.visible()) main_->setBackground(main_->backgroundPath);
         }
         dm1_->openDatabase(home_);
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        kit::logFailure(QStringLiteral("打开数据库 %1").arg(db::databasePath(home_)), e.message());
         return false;
     }
 }

@@ -6,7 +6,8 @@
 #include "db/dm1.h"
 #include "kit/shell.h"
 
-#include <QLockFile>
+#include "app/instancelock.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -21,12 +22,14 @@ class Program {
 public:
     enum class Outcome {
         AlreadyRunning,   // another copy runs: end silently
+        LockFailed,       // whether another copy runs could not be told: said why, end
         DatabaseFailed,   // the message was shown: end
         LoginCancelled,   // no one logged in: end
         Running,          // the main window is shown; run the message loop
     };
 
-    // lockDir: where the lock file lives (the temporary folder by default).
+    // lockDir: the folder the single-instance lock's name follows (the
+    // temporary folder by default).
     Program(kit::Shell& shell, QString home, QString lockDir = {});
     ~Program();
 
@@ -56,7 +59,7 @@ private:
 
     kit::Shell& shell_;
     QString home_;
-    QLockFile lock_;
+    InstanceLock lock_;
     std::unique_ptr<db::TDM1> dm1_;
     std::unique_ptr<TMAIN> main_;
     std::vector<std::unique_ptr<kit::Form>> longLived_;

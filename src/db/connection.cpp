@@ -25,6 +25,14 @@ QString engineText(sqlite3* db)
     return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
 }
 
+// The engine's last failure on the handle: its text and its codes.
+Error engineError(sqlite3* db)
+{
+    if (!db)
+        return Error(engineText(db), SQLITE_NOMEM, SQLITE_NOMEM);
+    return Error(engineText(db), sqlite3_errcode(db), sqlite3_extended_errcode(db));
+}
+
 // Prepares the one statement of sql. Text after it other than blanks and
 // comments is refused: each call runs exactly one statement.
 Stmt prepareOne(sqlite3* db, const QString& sql)
@@ -33,7 +41,7 @@ Stmt prepareOne(sqlite3* db, const QString& sql)
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail) != SQLITE_OK)
-        throw Error(engineText(db));
+        throw engineError(db);
     Stmt stmt(raw);
     if (!stmt)
         throw Error(QStringLiteral("没有要执行的 SQL 语句"));
@@ -69,7 +77,7 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params)
             rc = sqlite3_bind_null(stmt, i + 1);
         }
         if (rc != SQLITE_OK)
-            throw Error(engineText(db));
+            throw engineError(db);
     }
 }
 
@@ -80,15 +88,14 @@ sqlite3* openKeyed(const QString& path, const QByteArray& key, int flags)
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
-    QString failure;
     if (rc == SQLITE_OK && !key.isEmpty() && sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
         rc = SQLITE_ERROR;
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        failure = engineText(db);
+        const Error failure = engineError(db);
         sqlite3_close_v2(db);
-        throw Error(failure);
+        throw failure;
     }
     return db;
 }
@@ -108,19 +115,41 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(const QString& path, const QByteArray& key, bool create)
+void Connection::open(const QString& path, const QByteArray& key, bool create, const QStringList& requiredTables)
 {
     close();
+    // A folder, a named pipe or a device under the database's name is never
+    // opened: reading a pipe would wait for ever.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile())
+        throw Error(QStringLiteral("“%1”不是数据库文件").arg(QDir::toNativeSeparators(path)), SQLITE_NOTADB,
+                    SQLITE_NOTADB);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     db_ = openKeyed(path, key, flags);
     path_ = path;
     keyed_ = !key.isEmpty();
     try {
+        // Checked before anything is written: an empty or foreign file must
+        // not become a database (the journal mode below writes its header).
+        checkTables(requiredTables);
         sqlite3_busy_timeout(db_, 5000);
         execScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
     } catch (...) {
         close();
         throw;
+    }
+}
+
+void Connection::checkTables(const QStringList& tables)
+{
+    for (const QString& table : tables) {
+        if (select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table}).rowCount() == 0)
+            throw Error(QStringLiteral("数据库文件不完整：缺少数据表“%1”").arg(table), SQLITE_NOTADB, SQLITE_NOTADB);
+        // The first and the last row of each table: a quick look at the pages
+        // on both edges of its tree (the backup makes the full check).
+        const QString quoted = QStringLiteral("\"") + table + QStringLiteral("\"");
+        select(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(quoted));
+        select(QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(quoted));
     }
 }
 
@@ -138,7 +167,9 @@ void Connection::close()
 
 void Connection::fail(const QString& what) const
 {
-    throw Error(db_ ? engineText(db_) : what);
+    if (db_)
+        throw engineError(db_);
+    throw Error(what);
 }
 
 qint64 Connection::exec(const QString& sql, const Params& params)
@@ -173,7 +204,7 @@ void Connection::execScript(const QString& sql)
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db_));
         sqlite3_free(message);
-        throw Error(text);
+        throw Error(text, sqlite3_errcode(db_), sqlite3_extended_errcode(db_));
     }
 }
 

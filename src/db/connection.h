@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -22,8 +23,11 @@ public:
     // Opens (or creates, when create is true) the file with the key and
     // proves the key by reading the schema. Throws db::Error with the
     // engine's text ("file is encrypted or is not a database", ...).
-    // Without create, a missing file is an error too.
-    void open(const QString& path, const QByteArray& key, bool create = false);
+    // Without create, a missing file is an error too. Every required table
+    // must be there (and its first and last rows readable) before anything
+    // is written to the file; else db::Error with code SQLITE_NOTADB or the
+    // engine's code for a damaged page.
+    void open(const QString& path, const QByteArray& key, bool create = false, const QStringList& requiredTables = {});
     void close();
     bool isOpen() const { return db_ != nullptr; }
     // Whether a transaction is open on the connection (no message box may
@@ -47,6 +51,7 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what) const;
+    void checkTables(const QStringList& tables);
 
     sqlite3* db_ = nullptr;
     QString path_;

@@ -39,7 +39,7 @@ void TDM1::openDatabase(const QString& home)
     for (Query* q : queries_)
         q->close();
     ADOConnection1.close();
-    ADOConnection1.open(databasePath(home), databaseKey(), false);
+    ADOConnection1.open(databasePath(home), databaseKey(), false, tableNames());
 }
 
 Query* TDM1::queryByName(const QString& name) const

@@ -248,6 +248,26 @@ bool createInstallationIfMissing(const QString& home)
     return true;
 }
 
+bool isUnfinishedInstallation(const QString& home)
+{
+    const QDir folder(QFileInfo(databasePath(home)).absolutePath());
+    if (!folder.exists())
+        return false;
+    const QStringList leftovers = {QStringLiteral("database.db.new"), QStringLiteral("database.db.new-journal"),
+                                   QStringLiteral("database.db.new-wal"), QStringLiteral("database.db.new-shm")};
+    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        if (!entry.isFile() || !leftovers.contains(entry.fileName()))
+            return false;
+    if (!entries.isEmpty())
+        return true;
+    // An empty folder is an interrupted first start only in a home that was
+    // never used: a home with backups had a database, moved away or lost,
+    // which an empty new one must not hide.
+    const QDir backups(QDir(home).filePath(QStringLiteral("backup")));
+    return backups.entryList({QStringLiteral("*.bak"), QStringLiteral("*.BAK")}, QDir::Files).isEmpty();
+}
+
 bool isYesNoColumn(const QString& column) {
     if (column == QStringLiteral("允许兑换礼品") || column == QStringLiteral("允许返现金") ||
         column == QStringLiteral("口头挂失标志"))

@@ -34,4 +34,9 @@ QString databasePath(const QString& home);
 // the starting rows. Returns true when it created one. Throws db::Error.
 bool createInstallationIfMissing(const QString& home);
 
+// Whether <home>/database/ holds nothing but what an interrupted creation of
+// a new installation leaves (database.db.new and its journal files), so that
+// the next start may clean it and install again.
+bool isUnfinishedInstallation(const QString& home);
+
 }  // namespace db

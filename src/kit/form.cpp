@@ -1,5 +1,7 @@
 #include "kit/form.h"
 
+#include "kit/failurelog.h"
+
 #include "db/error.h"
 #include "kit/controls.h"
 #include "kit/shell.h"
@@ -149,6 +151,7 @@ void showUnhandledError(Shell& shell, const std::exception& e) {
     QString text;
     if (auto* dbError = dynamic_cast<const db::Error*>(&e)) text = dbError->message();
     else text = QString::fromUtf8(e.what());
+    logFailure(QStringLiteral("操作中断"), text);
     shell.message(text, kProductTitle, Icon::Error, Buttons::Ok);
 }
 

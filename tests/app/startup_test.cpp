@@ -3,13 +3,19 @@
 #include "app/home.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "db/connection.h"
 #include "db/schema.h"
 #include "fake_shell.h"
 #include "temp_home.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sys/stat.h>
 
 using app::Program;
 using testing_support::FakeShell;
@@ -24,7 +30,120 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// Every file under the home with its bytes, except the failure log, which a
+// failed start is meant to write.
+std::map<QString, QByteArray> snapshot(const QString& home) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(home).relativeFilePath(path);
+        if (relative.startsWith("log")) continue;
+        const QFileInfo info(path);
+        QByteArray bytes = "(" + QByteArray::number(int(info.isFile())) + ")";
+        if (info.isFile()) {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly)) bytes += f.readAll();
+        }
+        files[relative] = bytes;
+    }
+    return files;
+}
+
+// A database file made by the engine itself, keyed with key (plain when empty).
+void makeDatabase(const QString& path, const QByteArray& key) {
+    db::Connection conn;
+    conn.open(path, key, true);
+    conn.exec("create table 操作员 (操作员 text)");
+    conn.exec("pragma journal_mode=delete");
+}
+
 }  // namespace
+
+TEST(Startup, ABrokenDatabaseFileIsRefusedAndNothingInTheHomeChanges) {
+    const struct Case {
+        const char* what;
+        std::function<void(const TempHome&)> make;
+    } cases[] = {
+        {"0-byte file", [](const TempHome& h) { writeFile(h.file("database/database.db"), {}); }},
+        {"truncated",
+         [](const TempHome& h) {
+             db::createInstallationIfMissing(h.path());
+             QFile f(h.file("database/database.db"));
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         }},
+        {"plain SQLite", [](const TempHome& h) { makeDatabase(h.file("database/database.db"), {}); }},
+        {"another key", [](const TempHome& h) { makeDatabase(h.file("database/database.db"), "not ours"); }},
+        {"keyed but not ours", [](const TempHome& h) { makeDatabase(h.file("database/database.db"), db::databaseKey()); }},
+        {"a folder", [](const TempHome& h) { QDir().mkpath(h.file("database/database.db")); }},
+        {"a named pipe",
+         [](const TempHome& h) {
+             QDir().mkpath(h.file("database"));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(h.file("database/database.db")).constData(), 0600), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home, locks;
+        QDir().mkpath(home.file("database"));
+        c.make(home);
+        const auto before = snapshot(home.path());
+        FakeShell shell;
+        {
+            Program p(shell, home.path(), locks.path());
+            EXPECT_EQ(p.start(), Program::Outcome::DatabaseFailed);
+        }
+        EXPECT_EQ(shell.messageTexts(), QStringList{"无法连接到指定的数据库！请重试！"});
+        EXPECT_EQ(snapshot(home.path()), before) << "nothing written";
+        EXPECT_TRUE(QFile::exists(home.file("log/korvana.log"))) << "the reason is logged";
+    }
+}
+
+TEST(Startup, AnInterruptedFirstStartIsInstalledAgain) {
+    const struct Case {
+        const char* what;
+        QStringList leftovers;
+    } cases[] = {
+        {"killed before the new file", {}},
+        {"killed while building it", {"database.db.new", "database.db.new-journal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home, locks;
+        QDir().mkpath(home.file("database"));
+        for (const QString& name : c.leftovers) writeFile(home.file("database/" + name), "half written");
+        FakeShell shell;
+        Program p(shell, home.path(), locks.path());
+        ASSERT_EQ(p.start(), Program::Outcome::Running);
+        EXPECT_TRUE(shell.messages.empty());
+        EXPECT_EQ(QDir(home.file("database")).entryList(QDir::Files), QStringList{"database.db"});
+    }
+    // Anything else beside the leftovers is not ours to clean.
+    TempHome home, locks;
+    writeFile(home.file("database/database.db.new"), "half written");
+    writeFile(home.file("database/notes.txt"), "the owner's");
+    FakeShell shell;
+    Program p(shell, home.path(), locks.path());
+    EXPECT_EQ(p.start(), Program::Outcome::DatabaseFailed);
+}
+
+TEST(Startup, TheInstanceLockIsReleasedWithItsHolderAndFollowsItsFolder) {
+    TempHome home, otherHome, locks, otherLocks;
+    FakeShell shell;
+    {
+        Program first(shell, home.path(), locks.path());
+        ASSERT_EQ(first.start(), Program::Outcome::Running);
+        Program elsewhere(shell, otherHome.path(), otherLocks.path());
+        EXPECT_EQ(elsewhere.start(), Program::Outcome::Running) << "another lock folder, another lock";
+    }
+    // Garbage where an old lock file lived, and a lock folder that is gone,
+    // keep nobody out.
+    writeFile(locks.file("Velmorahuiyuanjifen.lock"), "garbage");
+    Program again(shell, home.path(), locks.path() + "/missing");
+    EXPECT_EQ(again.start(), Program::Outcome::Running);
+    EXPECT_TRUE(shell.messages.empty());
+}
 
 TEST(Startup, FirstStartInAnEmptyHomeMakesANewInstallation) {
     TempHome home, locks;
@@ -100,6 +219,7 @@ TEST(Startup, ADatabaseThatCannotBeOpenedEndsWithTheMessage) {
     for (const Case& c : cases) {
         TempHome home, locks;
         QDir().mkpath(home.file("database"));
+        writeFile(home.file("backup/2026-01-01.bak"), "a day's backup: this home was in use");
         if (!c.content.isEmpty()) writeFile(home.file("database/database.db"), c.content);
         FakeShell shell;
         Program p(shell, home.path(), locks.path());
