@@ -108,6 +108,20 @@ std::optional<double> parseNumber(const QString& text)
     }
     if (digitCount == 0)
         return std::nullopt;
+    // At most 15 significant digits (from the first to the last non-zero
+    // digit), so that every accepted number is stored and shown exactly as
+    // typed. A number too large for a double is refused by the conversion.
+    {
+        const std::size_t first = s.find_first_of("123456789");
+        const std::size_t last = s.find_last_of("123456789");
+        if (first != std::string::npos) {
+            std::size_t count = last - first + 1;
+            if (s.find('.') > first && s.find('.') < last)
+                --count;   // the point between them is no digit
+            if (count > 15)
+                return std::nullopt;
+        }
+    }
     if (s.front() == '.')
         s.insert(s.begin(), '0');
     if (s.back() == '.')

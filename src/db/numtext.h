@@ -27,7 +27,9 @@ QString moneyText(double value);
 
 // Strict reading of a decimal text: optional sign, digits with at most one
 // decimal point, surrounding blanks allowed. "1.2.3", "12a", "", "." and
-// exponent or hex forms give nothing.
+// exponent or hex forms give nothing, and so does a number of more than 15
+// significant digits ("12345678901234567", a 400-digit text that would be
+// infinite): it could not be stored and shown as typed.
 std::optional<double> parseNumber(const QString& text);
 
 }  // namespace db

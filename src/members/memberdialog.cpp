@@ -76,6 +76,14 @@ void MemberDialog::layOut(kit::Control& address, kit::Edit* points) {
     layout().box(kit::Box::Kind::Row).stretch().add(BitBtn1).add(BitBtn2).stretch();
 }
 
+bool hasControlCharacters(const QString& card) {
+    for (QChar ch : card)
+        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Separator_Line ||
+            ch.category() == QChar::Separator_Paragraph)
+            return true;
+    return false;
+}
+
 bool MemberDialog::refuseFutureBirthday() {
     if (RadioGroup1.itemIndex() != SolarBirthday && RadioGroup1.itemIndex() != LunarBirthday) return false;
     if (DateTimePicker2.date() <= QDate::currentDate()) return false;

@@ -105,6 +105,10 @@ void Txinzenghuiyuan::save() {
         refuse(QStringLiteral("卡号不能为空!"), kSystemCaption, kit::Icon::Error, Edit1);
         return;
     }
+    if (hasControlCharacters(card)) {
+        refuse(kCardControlCharacters, kSystemCaption, kit::Icon::Error, Edit1);
+        return;
+    }
     // The opening points are a number, or nothing for 0.
     std::optional<double> points =
         Edit6.text().isEmpty() ? std::optional<double>(0) : db::parseNumber(Edit6.text());

@@ -84,6 +84,10 @@ void Txiugaihuiyuan::save() {
         refuse(QStringLiteral("会员卡号不能为空！"), kNoticeCaption, kit::Icon::Error, Edit1);
         return;
     }
+    if (hasControlCharacters(card)) {
+        refuse(kCardControlCharacters, kNoticeCaption, kit::Icon::Error, Edit1);
+        return;
+    }
     if (isReplacedCard(card)) {
         refuse(kReplacedCard, kSystemCaption, kit::Icon::Question, Edit1, true);
         return;

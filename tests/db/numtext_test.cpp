@@ -59,6 +59,13 @@ TEST(ParseNumber, RefusesEverythingElse)
         EXPECT_FALSE(db::parseNumber(QString::fromLatin1(c)).has_value()) << '"' << c << '"';
     // Full-width digits are not decimal text either.
     EXPECT_FALSE(db::parseNumber(QStringLiteral("１２")).has_value());
+    // Beyond 15 significant digits a number could not be kept as typed.
+    for (const QString& tooLong : {QStringLiteral("1234567890123456"), QStringLiteral("0.12345678901234567"),
+                                   QStringLiteral("1000000000000000.5"), QStringLiteral("1") + QString(400, u'0')})
+        EXPECT_FALSE(db::parseNumber(tooLong).has_value()) << tooLong.left(30).toStdString();
+    for (const char* fits : {"123456789012345", "0.000000000000000000123", "12.5000000000000000000000", "-999999999999999",
+                             "100000000000000000000"})
+        EXPECT_TRUE(db::parseNumber(QString::fromLatin1(fits)).has_value()) << fits;
 }
 
 TEST(NumberText, RoundTripsThroughParse)

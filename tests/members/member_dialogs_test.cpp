@@ -240,6 +240,10 @@ TEST(AddDialogSave, RefusalsLeaveTheDatabaseAlone) {
         QString cardAfter;
     } cases[] = {
         {"blank card number", "   ", "金卡", "", "", {}, "卡号不能为空!", "系统提示", "Edit1", ""},
+        {"card number with a line break", "A0\n01", "金卡", "", "", {}, "会员卡号不能包含换行、制表符等控制字符！",
+         "系统提示", "Edit1", "A0\n01"},
+        {"points beyond 15 digits", "A001", "金卡", "1234567890123456", "", {},
+         "现有积分“1234567890123456”不是有效的数字，请重新输入！", "提示", "Edit6", "A001"},
         {"points not a number, checked before the category", "A001", "铜卡", "1.2.3", "", {},
          "现有积分“1.2.3”不是有效的数字，请重新输入！", "提示", "Edit6", "A001"},
         {"typed unknown category", "A001", "铜卡", "", "", {}, kWrongCategory, "系统提示", "ComboBox1", "A001"},
