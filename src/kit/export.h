@@ -18,6 +18,11 @@ struct ExportTable {
     QStringList titles;   // one per column
     qsizetype rows = 0;
     std::function<QString(qsizetype row, int col)> cell;
+    // Whether a cell holds a number, its text being the number's decimal
+    // text; none given: every cell is text. A workbook stores such a cell as
+    // a number a spreadsheet can sum. A text that merely looks like a number
+    // (a card number "000123") is not one.
+    std::function<bool(qsizetype row, int col)> isNumber;
 };
 
 // In the order of the export dialog's file types.
@@ -46,10 +51,11 @@ void writeCsvFile(const ExportTable& table, const QString& path);
 void writeHtmlFile(const ExportTable& table, const QString& path);
 // One RTF table; every character outside ASCII is written as \uN?.
 void writeRtfFile(const ExportTable& table, const QString& path);
-// A BIFF8 workbook in an OLE2 compound file, every cell as text with a title
-// row on each worksheet. A worksheet holds 65,536 rows; the rows that do not
-// fit continue on further worksheets "Sheet2", "Sheet3", ... Texts longer
-// than 32,767 characters (the cell limit of the format) are cut there.
+// A BIFF8 workbook in an OLE2 compound file with a title row on each
+// worksheet; number cells are numbers, every other cell is text. A worksheet
+// holds 65,536 rows; the rows that do not fit continue on further worksheets
+// "Sheet2", "Sheet3", ... Texts longer than 32,767 characters (the cell
+// limit of the format) are cut there.
 void writeXlsFile(const ExportTable& table, const QString& path);
 
 void writeExportFile(ExportFormat format, const ExportTable& table, const QString& path);

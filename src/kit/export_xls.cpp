@@ -2,8 +2,9 @@
 //
 // The stream holds the workbook globals (code page, window, fonts, cell
 // formats, the sheet list and the shared string table) followed by one
-// substream per worksheet. Every cell is a reference into the shared string
-// table (LABELSST) or, for an empty text, a blank cell (BLANK). Rows are grouped in
+// substream per worksheet. A number cell is a NUMBER record; every other
+// cell is a reference into the shared string table (LABELSST) or, for an
+// empty text, a blank cell (BLANK). Rows are grouped in
 // blocks of 32 with a DBCELL record each, indexed by the INDEX record at the
 // start of the worksheet, as Excel itself writes them.
 //
@@ -24,6 +25,9 @@
 #include <QStringView>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -50,6 +54,7 @@ constexpr quint16 kRow = 0x0208;
 constexpr quint16 kLabelSst = 0x00FD;
 constexpr quint16 kLabel = 0x0204;
 constexpr quint16 kBlank = 0x0201;
+constexpr quint16 kNumber = 0x0203;
 constexpr quint16 kDbCell = 0x00D7;
 constexpr quint16 kWindow2 = 0x023E;
 
@@ -276,13 +281,22 @@ private:
     QString text(qsizetype sheet, qsizetype sheetRow, int col) const {
         return cellText(sheetRow == 0 ? t_.titles[col] : t_.cell(firstRow(sheet) + sheetRow - 1, col));
     }
+    // The value of a number cell, read from the text the grid shows so that
+    // the sheet holds what was on the screen; nothing for a text cell.
+    std::optional<double> number(qsizetype sheet, qsizetype sheetRow, int col, const QString& text) const {
+        if (sheetRow == 0 || !t_.isNumber || !t_.isNumber(firstRow(sheet) + sheetRow - 1, col)) return std::nullopt;
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (!ok || !std::isfinite(v)) return std::nullopt;
+        return v;
+    }
 
     void collectStrings() {
         for (qsizetype s = 0; s < sheets_; ++s) {
             for (qsizetype r = 0; r <= rowsOn(s); ++r) {
                 for (int c = 0; c < cols_; ++c) {
                     const QString v = text(s, r, c);
-                    if (v.isEmpty()) continue;
+                    if (v.isEmpty() || number(s, r, c, v)) continue;
                     if (strings_.count() < kMaxSharedStrings || v.size() > kMaxLabelChars) strings_.add(v);
                     else if (strings_.indexOf(v) < 0) continue;   // written in its cell
                     ++references_;
@@ -372,6 +386,11 @@ private:
         qToLittleEndian(kCellXf, rec + 4);
         if (v.isEmpty()) {
             out_.record(kBlank, QByteArrayView(rec, 6));
+        } else if (const auto n = number(sheet, row, col, v)) {
+            char value[14];
+            std::memcpy(value, rec, 6);
+            qToLittleEndian(*n, value + 6);
+            out_.record(kNumber, QByteArrayView(value, 14));
         } else if (const qint64 i = strings_.indexOf(v); i >= 0) {
             qToLittleEndian(quint32(i), rec + 6);
             out_.record(kLabelSst, QByteArrayView(rec, 10));

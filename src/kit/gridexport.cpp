@@ -26,9 +26,17 @@ ExportTable exportTable(const DataGrid& grid) {
     }
     table.rows = query.recordCount();
     // The file holds what the grid shows.
-    table.cell = [&result, fields = std::move(fields)](qsizetype row, int col) {
+    table.cell = [&result, fields](qsizetype row, int col) {
         const auto& [f, yesNo] = fields[size_t(col)];
         return DataGrid::cellText(result, row, f, yesNo);
+    };
+    // A number is what the database holds as one (points, amounts, ratios,
+    // quantities); a text column keeps its texts, "000123" included.
+    table.isNumber = [&result, fields = std::move(fields)](qsizetype row, int col) {
+        const auto& [f, yesNo] = fields[size_t(col)];
+        if (f < 0 || yesNo) return false;
+        const db::CellType type = result.type(row, f);
+        return type == db::CellType::Real || type == db::CellType::Integer;
     };
     return table;
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <set>
 #include <stdexcept>
 
 using namespace kit;
@@ -131,11 +132,15 @@ public:
         EXPECT_EQ(freexl_worksheet_dimensions(h_, &rows, &cols), FREEXL_OK);
         return {rows, cols};
     }
-    // A text cell's text; an empty cell reads as "".
-    QString text(unsigned r, unsigned c) const {
+    // A cell's text: a text as it is, a number as its shortest decimal text,
+    // an empty cell as "". *isNumber tells which kind the cell is.
+    QString text(unsigned r, unsigned c, bool* isNumber = nullptr) const {
         FreeXL_CellValue v;
         EXPECT_EQ(freexl_get_cell_value(h_, r, (unsigned short)c, &v), FREEXL_OK);
+        if (isNumber) *isNumber = v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE;
         if (v.type == FREEXL_CELL_SST_TEXT || v.type == FREEXL_CELL_TEXT) return QString::fromUtf8(v.value.text_value);
+        if (v.type == FREEXL_CELL_INT) return QString::number(v.value.int_value);
+        if (v.type == FREEXL_CELL_DOUBLE) return QString::number(v.value.double_value, 'g', 15);
         EXPECT_EQ(v.type, FREEXL_CELL_NULL) << "row " << r << " col " << c;
         return QString();
     }
@@ -148,6 +153,7 @@ private:
 struct Sheet {
     QString name;
     Rows rows;
+    std::set<std::pair<unsigned, unsigned>> numberCells;   // row, column
 };
 
 std::vector<Sheet> readXls(const QString& path, unsigned* fatEntries = nullptr) {
@@ -162,7 +168,11 @@ std::vector<Sheet> readXls(const QString& path, unsigned* fatEntries = nullptr) 
         const auto [rows, cols] = xls.select(s);
         for (unsigned r = 0; r < rows; ++r) {
             QStringList cells;
-            for (unsigned c = 0; c < cols; ++c) cells << xls.text(r, c);
+            for (unsigned c = 0; c < cols; ++c) {
+                bool number = false;
+                cells << xls.text(r, c, &number);
+                if (number) sheet.numberCells.insert({r, c});
+            }
             sheet.rows.push_back(cells);
         }
         sheets.push_back(std::move(sheet));
@@ -454,6 +464,30 @@ TEST_F(GridExport, WorkbookOfTheGridWithTheScreensOwnMessage) {
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].text, "导出成功");
     EXPECT_EQ(shell.messages[0].caption, "系统提示");
+}
+
+// A spreadsheet sums the points: the database's numbers are number cells;
+// texts stay texts however they look (a card number's leading zeros, an
+// identity number too long for a number, a telephone, a yes/no column).
+TEST_F(GridExport, WorkbookHoldsTheDatabasesNumbersAsNumbersAndTextsAsText) {
+    dm.ADOConnection1.exec("insert into 会员卡信息 (会员卡号, 会员姓名, 身份证号, 手机, 积分, 口头挂失标志)"
+                           " values ('000123', '赵六', '110101199003071234', '13800000000', -3.25, 1)");
+    dm.ADOConnection1.exec("insert into 会员卡信息 (会员卡号, 会员姓名) values ('000124', '12.5')");   // no points
+    form->grid.setColumns({{"会员卡号"}, {"会员姓名"}, {"身份证号"}, {"手机"}, {"积分"}, {"口头挂失标志"}});
+    dm.ADOQuery5.openWith("select * from 会员卡信息 order by 会员卡号");
+    shell.fileChoices = {FileChoice{out.file("会员档案"), 4}};
+    exportGrid(shell, form->grid, QStringLiteral("会员档案"));
+
+    const auto sheets = readXls(out.file("会员档案.xls"));
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].rows, Rows({{"会员卡号", "会员姓名", "身份证号", "手机", "积分", "口头挂失标志"},
+                                    {"000123", "赵六", "110101199003071234", "13800000000", "-3.25", "是"},
+                                    {"000124", "12.5", "", "", "", "否"},
+                                    {"A001", "张三", "", "", "20", "否"},
+                                    {"A002", "李,四", "", "", "5", "否"},
+                                    {"A003", "王\"五\"", "", "", "12.5", "否"}}));
+    const std::set<std::pair<unsigned, unsigned>> points = {{1, 4}, {3, 4}, {4, 4}, {5, 4}};
+    EXPECT_EQ(sheets[0].numberCells, points) << "the points and nothing else";
 }
 
 TEST_F(GridExport, AFileThatCannotBeWrittenIsReported) {
