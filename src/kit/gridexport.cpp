@@ -4,6 +4,7 @@
 #include "kit/datagrid.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kit {
 
@@ -47,13 +48,26 @@ void exportGrid(Shell& shell, const DataGrid& grid, const QString& defaultName, 
     dialog.defaultName = defaultName;
     dialog.filters = exportFilters();
     dialog.selectedFilter = int(ExportFormat::Xls);
-    dialog.confirmOverwrite = true;
-    const auto choice = shell.saveFile(dialog);
-    if (!choice || choice->path.isEmpty()) return;
-
-    const QString path = withExportExtension(choice->path, choice->filter);
+    // The dialog sees the name as typed; the file written is that name with
+    // its extension, so the question about replacing it is asked here.
+    dialog.confirmOverwrite = false;
+    QString path;
+    int type = 0;
+    for (;;) {
+        const auto choice = shell.saveFile(dialog);
+        if (!choice || choice->path.isEmpty()) return;
+        path = withExportExtension(choice->path, choice->filter);
+        type = choice->filter;
+        if (!QFileInfo::exists(path) ||
+            shell.message(QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName()),
+                          QStringLiteral("确认另存为"), Icon::Warning, Buttons::YesNo) == Answer::Yes)
+            break;
+        // No: back to the dialog with the name and type chosen, as its own question does.
+        dialog.defaultName = choice->path;
+        dialog.selectedFilter = choice->filter;
+    }
     try {
-        writeExportFile(exportFormatForType(choice->filter), exportTable(grid), path);
+        writeExportFile(exportFormatForType(type), exportTable(grid), path);
     } catch (const ExportError& e) {
         shell.message(QStringLiteral("导出数据失败！\n文件：%1\n原因：%2").arg(QDir::toNativeSeparators(e.path()), e.reason()),
                       QStringLiteral("错误"), Icon::Error);

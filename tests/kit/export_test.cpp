@@ -431,7 +431,7 @@ TEST_F(GridExport, DialogOffersTheFiveTypesAndCancelWritesNothing) {
     for (const FileFilter& f : d.filters) filters << f.name + " " + f.pattern;
     EXPECT_EQ(filters, QStringList({"文本 *.TXT", "CSV *.CSV", "HTLM *.HTM", "RTF *.RTF", "XLS *.XLS"}));
     EXPECT_EQ(d.selectedFilter, 4);
-    EXPECT_TRUE(d.confirmOverwrite);
+    EXPECT_FALSE(d.confirmOverwrite) << "the export asks itself, about the name with its extension";
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_TRUE(outFiles().isEmpty());
 }
@@ -464,6 +464,53 @@ TEST_F(GridExport, WorkbookOfTheGridWithTheScreensOwnMessage) {
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].text, "导出成功");
     EXPECT_EQ(shell.messages[0].caption, "系统提示");
+}
+
+// The question about replacing a file names the file that would be
+// replaced: the typed name with its extension.
+TEST_F(GridExport, ReplacingAFileIsAskedAboutTheFinalName) {
+    const struct {
+        const char* existing;   // the file already there
+        int type;               // chosen for the typed name 会员档案
+        std::vector<Answer> answers;
+        bool asked;
+        bool replaced;          // 会员档案 with the type's extension is written
+    } cases[] = {
+        {"会员档案.xls", 4, {Answer::Yes}, true, true},
+        {"会员档案.xls", 4, {Answer::No}, true, false},   // the dialog again, then cancelled
+        {"会员档案", 4, {}, false, true},                 // the typed name is not the file written
+        {"会员档案.xls", 1, {}, false, true},             // another type, another file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.existing) + " type " + std::to_string(c.type));
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        QFile old(out.file(QString::fromUtf8(c.existing)));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        shell.messages.clear();
+        shell.fileDialogs.clear();
+        shell.answers = {c.answers.begin(), c.answers.end()};
+        shell.fileChoices = {FileChoice{out.file("会员档案"), c.type}, std::nullopt};
+        exportGrid(shell, form->grid, QStringLiteral("会员档案"));
+
+        const QString written = out.file("会员档案." + exportExtension(exportFormatForType(c.type)));
+        if (c.asked) {
+            ASSERT_FALSE(shell.messages.empty());
+            EXPECT_EQ(shell.messages[0].text, "会员档案.xls 已存在。\n要替换它吗？");
+            EXPECT_EQ(shell.messages[0].buttons, Buttons::YesNo);
+        }
+        EXPECT_EQ(shell.messages.size(), size_t(c.asked) + size_t(c.replaced));
+        EXPECT_EQ(shell.lastMessage() == "导出数据成功！", c.replaced);
+        EXPECT_EQ(readAll(written) != "old" && QFile::exists(written), c.replaced);
+        EXPECT_EQ(readAll(out.file(QString::fromUtf8(c.existing))) == "old", !c.replaced || written != old.fileName());
+        if (!c.replaced) {
+            ASSERT_EQ(shell.fileDialogs.size(), 2u);
+            EXPECT_EQ(shell.fileDialogs[1].defaultName, out.file("会员档案"));
+            EXPECT_EQ(shell.fileDialogs[1].selectedFilter, c.type);
+        }
+    }
 }
 
 // A spreadsheet sums the points: the database's numbers are number cells;
