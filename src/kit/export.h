@@ -41,13 +41,18 @@ private:
     QString reason_;
 };
 
+// In the text, CSV and HTML files a text cell starting with =, +, -, @ or a
+// tab gets a leading single quote, so that a spreadsheet opening the file
+// never runs it as a formula; number cells are written as they are.
+
 // Tab-separated lines, UTF-8 with a byte order mark, CRLF line ends. Tabs and
 // line breaks inside a cell become one space each, so a row stays one line.
 void writeTextFile(const ExportTable& table, const QString& path);
 // Comma-separated values (RFC 4180): a field holding a comma, a quote, CR or
 // LF is quoted and its quotes doubled. UTF-8 with a byte order mark, CRLF.
 void writeCsvFile(const ExportTable& table, const QString& path);
-// One HTML table in UTF-8; line breaks inside a cell become <br>.
+// One HTML table in UTF-8; line breaks inside a cell become <br>. Text cells
+// are marked as text, so that a spreadsheet keeps "000123" as it is.
 void writeHtmlFile(const ExportTable& table, const QString& path);
 // One RTF table; every character outside ASCII is written as \uN?.
 void writeRtfFile(const ExportTable& table, const QString& path);

@@ -31,6 +31,13 @@ ExportTable tableOf(const QStringList& titles, const Rows& rows) {
     return ExportTable{titles, qsizetype(rows.size()), [&rows](qsizetype r, int c) { return rows[size_t(r)][c]; }};
 }
 
+// The same, the cells of the given columns being numbers.
+ExportTable tableOf(const QStringList& titles, const Rows& rows, std::set<int> numberColumns) {
+    ExportTable t = tableOf(titles, rows);
+    t.isNumber = [cols = std::move(numberColumns)](qsizetype, int c) { return cols.count(c) > 0; };
+    return t;
+}
+
 // Chinese text, a comma, quotes, line breaks, markup characters, a
 // character outside the BMP and an empty cell.
 const QStringList kTitles = {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("备注")};
@@ -51,7 +58,7 @@ QByteArray readAll(const QString& path) {
 Rows parseHtml(const QString& html) {
     Rows rows;
     static const QRegularExpression rowRe(QStringLiteral("<tr>(.*?)</tr>"));
-    static const QRegularExpression cellRe(QStringLiteral("<t[hd]>(.*?)</t[hd]>"));
+    static const QRegularExpression cellRe(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"));
     for (auto r = rowRe.globalMatch(html); r.hasNext();) {
         QStringList cells;
         const QString row = r.next().captured(1);
@@ -227,8 +234,57 @@ TEST_F(ExportFiles, HtmlTableReadsBack) {
     const QString html = QString::fromUtf8(readAll(path("会员.htm")));
     EXPECT_TRUE(html.contains(QStringLiteral("charset=utf-8")));
     EXPECT_TRUE(html.contains(QStringLiteral("<title>会员</title>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<th>卡号</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">卡号</th>")));
     EXPECT_EQ(parseHtml(html), withTitles(kTitles, kRows));
+}
+
+// A text cell a spreadsheet would run as a formula gets a leading quote in
+// the formats a spreadsheet opens as plain cells; numbers, negative ones
+// included, are written as they are.
+TEST_F(ExportFiles, TextCellsThatWouldRunAsFormulasGetAQuote) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("=1+1"), QStringLiteral("'=1+1")},
+        {QStringLiteral("+86 138"), QStringLiteral("'+86 138")},
+        {QStringLiteral("-5"), QStringLiteral("'-5")},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        {QStringLiteral("\tx"), QStringLiteral("'\tx")},
+        {QStringLiteral("张=三"), QStringLiteral("张=三")},
+        {QStringLiteral(" =1"), QStringLiteral(" =1")},
+        {QStringLiteral("'a"), QStringLiteral("'a")},
+        {QString(), QString()},
+    };
+    const QStringList titles = {QStringLiteral("姓名"), QStringLiteral("积分")};
+    for (const auto& [text, written] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const Rows rows = {{text, QStringLiteral("-3.25")}};
+        const ExportTable table = tableOf(titles, rows, {1});
+        const QStringList expected = {written, QStringLiteral("-3.25")};
+
+        writeTextFile(table, path("g.txt"));
+        QString flat = written;
+        flat.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        EXPECT_EQ(readAll(path("g.txt")), (QStringLiteral("\uFEFF姓名\t积分\r\n") + flat + QStringLiteral("\t-3.25\r\n")).toUtf8());
+
+        writeCsvFile(table, path("g.csv"));
+        EXPECT_EQ(readAll(path("g.csv")), (QStringLiteral("\uFEFF姓名,积分\r\n") + written + QStringLiteral(",-3.25\r\n")).toUtf8());
+
+        writeHtmlFile(table, path("g.htm"));
+        EXPECT_EQ(parseHtml(QString::fromUtf8(readAll(path("g.htm")))), withTitles(titles, {expected}));
+    }
+}
+
+// Excel keeps a cell's text by its number format, LibreOffice by the sdnum
+// attribute; number cells carry neither.
+TEST_F(ExportFiles, HtmlMarksTextCellsAsText) {
+    const Rows rows = {{QStringLiteral("000123"), QStringLiteral("110101199003071234"), QStringLiteral("12.5")}};
+    writeHtmlFile(tableOf({QStringLiteral("卡号"), QStringLiteral("身份证号"), QStringLiteral("积分")}, rows, {2}),
+                  path("m.htm"));
+    const QString html = QString::fromUtf8(readAll(path("m.htm")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<style>.t{mso-number-format:\"\\@\";}</style>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><th class=\"t\" sdnum=\"2052;0;@\">卡号</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td class=\"t\" sdnum=\"2052;0;@\">000123</td>"
+                                             "<td class=\"t\" sdnum=\"2052;0;@\">110101199003071234</td>"
+                                             "<td>12.5</td></tr>")));
 }
 
 TEST_F(ExportFiles, RtfIsAsciiWithUnicodeEscapesAndReadsBack) {
