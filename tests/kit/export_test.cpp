@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QtEndian>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -187,6 +189,26 @@ std::vector<Sheet> readXls(const QString& path, unsigned* fatEntries = nullptr) 
     return sheets;
 }
 
+// The records of a workbook's stream as (identifier, data). The compound
+// file writer puts the stream in one run right behind the 512-byte header;
+// it ends with the end-of-file record of the last worksheet.
+std::vector<std::pair<quint16, QByteArray>> biffRecords(const QString& path) {
+    const QByteArray file = readAll(path);
+    std::vector<std::pair<quint16, QByteArray>> records;
+    int sheets = 0, ends = 0;
+    for (qsizetype at = 512; at + 4 <= file.size() && ends <= sheets;) {
+        const quint16 id = qFromLittleEndian<quint16>(file.constData() + at);
+        const quint16 size = qFromLittleEndian<quint16>(file.constData() + at + 2);
+        records.emplace_back(id, file.mid(at + 4, size));
+        if (id == 0x0085) ++sheets;   // BOUNDSHEET
+        if (id == 0x000A) ++ends;     // EOF
+        at += 4 + size;
+    }
+    return records;
+}
+
+quint16 u16At(const QByteArray& data, qsizetype at) { return qFromLittleEndian<quint16>(data.constData() + at); }
+
 Rows withTitles(const QStringList& titles, const Rows& rows) {
     Rows out{titles};
     out.insert(out.end(), rows.begin(), rows.end());
@@ -311,6 +333,59 @@ TEST_F(ExportFiles, WorkbookReadsBackCellByCell) {
     const auto empty = readXls(path("empty.xls"));
     ASSERT_EQ(empty.size(), 1u);
     EXPECT_EQ(empty[0].rows, Rows{kTitles}) << "no rows: the title row alone";
+}
+
+// What a spreadsheet shows on opening: a bold title row, columns as wide as
+// their texts (a long one capped), text that wraps, and rows tall enough for
+// a line break or a wrapped text.
+TEST_F(ExportFiles, WorkbookHasABoldTitleRowColumnsFittedToTheTextsAndTallerRowsWhereNeeded) {
+    const QString longText = QStringLiteral("上海市浦东新区世纪大道").repeated(6);   // 120 characters wide
+    const Rows rows = {{QStringLiteral("000123"), QStringLiteral("110101199003071234"), QStringLiteral("北京\n海淀"), QStringLiteral("男")},
+                       {QStringLiteral("000124"), QStringLiteral("11010119900307123X"), longText, QStringLiteral("12.5")}};
+    writeXlsFile(tableOf({QStringLiteral("会员卡号"), QStringLiteral("身份证号"), QStringLiteral("地址"), QStringLiteral("性别")},
+                         rows, {3}),
+                 path("look.xls"));
+    const auto sheets = readXls(path("look.xls"));
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].rows[1][2], "北京\n海淀");
+
+    std::vector<quint16> fontWeights;   // by font index (Excel skips index 4)
+    std::vector<QByteArray> xfs;
+    std::map<int, int> widths;                          // column: width in characters
+    std::map<int, std::pair<quint16, quint16>> rowOf;   // row: height, flags
+    std::map<std::pair<int, int>, quint16> xfOf;        // (row, column): cell format
+    for (const auto& [id, data] : biffRecords(path("look.xls"))) {
+        if (id == 0x0031) {
+            if (fontWeights.size() == 4) fontWeights.push_back(0);
+            fontWeights.push_back(u16At(data, 6));
+        } else if (id == 0x00E0) xfs.push_back(data);
+        else if (id == 0x007D) {
+            for (int c = u16At(data, 0); c <= u16At(data, 2); ++c) widths[c] = u16At(data, 4) / 256;
+        } else if (id == 0x0208) rowOf[u16At(data, 0)] = {u16At(data, 6), u16At(data, 12)};
+        else if (id == 0x00FD || id == 0x0203 || id == 0x0201) xfOf[{u16At(data, 0), u16At(data, 2)}] = u16At(data, 4);
+    }
+    auto fontOf = [&](int row, int col) { return fontWeights.at(u16At(xfs.at(xfOf.at({row, col})), 0)); };
+    auto wraps = [&](int row, int col) { return (quint8(xfs.at(xfOf.at({row, col}))[6]) & 0x08) != 0; };
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(fontOf(0, c), 700) << "title " << c << " is bold";
+        EXPECT_EQ(fontOf(1, c), 400) << "row 1 col " << c << " is not";
+    }
+    EXPECT_TRUE(wraps(1, 2));
+    EXPECT_TRUE(wraps(2, 2));
+
+    ASSERT_EQ(widths.size(), 4u);
+    EXPECT_GE(widths[0], 8) << "the title 会员卡号 fits";
+    EXPECT_GE(widths[1], 18) << "an identity number shows whole";
+    EXPECT_LT(widths[1], 24);
+    EXPECT_GE(widths[2], 30) << "a long text gets a wide column";
+    EXPECT_LE(widths[2], 60) << "but a capped one";
+    EXPECT_LT(widths[3], widths[0]) << "a narrow column stays narrow";
+
+    const quint16 oneLine = rowOf.at(0).first;
+    EXPECT_EQ(rowOf.at(0).second & 0x40, 0) << "the title row keeps the font's height";
+    EXPECT_GE(rowOf.at(1).first, 2 * oneLine) << "two lines";
+    EXPECT_GE(rowOf.at(2).first, 3 * oneLine) << "120 characters wrap into three or more lines";
+    EXPECT_NE(rowOf.at(1).second & 0x40, 0) << "flagged as a height of its own";
 }
 
 TEST_F(ExportFiles, WorkbookContinuesOnFurtherSheetsWithoutLosingARow) {

@@ -1,0 +1,19 @@
+#pragma once
+// How much room a cell's text takes, counted in character cells as a
+// Chinese font sets it: a Chinese (wide) character takes two, a Latin letter
+// or digit one. The workbook's column widths and row heights and the RTF
+// table's column widths are made from it.
+
+#include <QStringView>
+
+namespace kit {
+
+// The width of the text's widest line.
+int textWidth(QStringView text);
+
+// The lines the text takes in a column the given number of cells wide: each
+// line break starts a new line and a line wider than the column wraps. At
+// least one.
+int wrappedLines(QStringView text, int width);
+
+}  // namespace kit
