@@ -54,7 +54,9 @@ void writeCsvFile(const ExportTable& table, const QString& path);
 // One HTML table in UTF-8; line breaks inside a cell become <br>. Text cells
 // are marked as text, so that a spreadsheet keeps "000123" as it is.
 void writeHtmlFile(const ExportTable& table, const QString& path);
-// One RTF table; every character outside ASCII is written as \uN?.
+// One RTF table; every character outside ASCII is written as \uN?. The
+// table fits an A4 page, turned to landscape when the columns need it; the
+// columns share the width by their texts.
 void writeRtfFile(const ExportTable& table, const QString& path);
 // A BIFF8 workbook in an OLE2 compound file with a title row on each
 // worksheet; number cells are numbers, every other cell is text. A worksheet

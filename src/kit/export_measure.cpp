@@ -13,9 +13,10 @@ bool isWide(char32_t u) {
            (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6) || (u >= 0x20000 && u <= 0x3FFFD);
 }
 
-// Calls line(width) for each line of the text (CRLF, CR or LF end a line).
+// Calls line(width) for each line of the text (CRLF, CR or LF end a line),
+// a narrow character counting `narrow`, a wide one `wide`.
 template <typename F>
-void forEachLine(QStringView text, F line) {
+void forEachLine(QStringView text, int narrow, int wide, F line) {
     int width = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t u = text[i].unicode();
@@ -27,23 +28,29 @@ void forEachLine(QStringView text, F line) {
         }
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             u = QChar::surrogateToUcs4(char16_t(u), text[++i].unicode());
-        width += isWide(u) ? 2 : 1;
+        width += isWide(u) ? wide : narrow;
     }
     line(width);
 }
 
 }  // namespace
 
-int textWidth(QStringView text) {
+bool wrapsWell(QStringView text) {
+    for (QChar c : text)
+        if (c.isSpace() || isWide(c.unicode()) || c.isSurrogate()) return true;
+    return false;
+}
+
+int textWidth(QStringView text, int narrow, int wide) {
     int widest = 0;
-    forEachLine(text, [&](int w) { widest = std::max(widest, w); });
+    forEachLine(text, narrow, wide, [&](int w) { widest = std::max(widest, w); });
     return widest;
 }
 
 int wrappedLines(QStringView text, int width) {
     width = std::max(width, 1);
     int lines = 0;
-    forEachLine(text, [&](int w) { lines += std::max(1, (w + width - 1) / width); });
+    forEachLine(text, 1, 2, [&](int w) { lines += std::max(1, (w + width - 1) / width); });
     return lines;
 }
 

@@ -322,6 +322,77 @@ TEST_F(ExportFiles, RtfIsAsciiWithUnicodeEscapesAndReadsBack) {
     EXPECT_EQ(parseRtf(rtf), expected);
 }
 
+// The page an RTF table is laid on and the right edges of its columns.
+struct RtfPage {
+    int paperWidth = 0, paperHeight = 0, marginLeft = 0, marginRight = 0;
+    bool landscape = false;
+    std::vector<int> cellRights;   // of the first row
+    int textWidth() const { return paperWidth - marginLeft - marginRight; }
+    int columnWidth(size_t c) const { return cellRights.at(c) - (c ? cellRights.at(c - 1) : 0); }
+};
+
+RtfPage rtfPage(const QByteArray& rtf) {
+    RtfPage p;
+    auto number = [&](const char* word) {
+        const QRegularExpression re(QStringLiteral("\\\\%1(\\d+)").arg(QLatin1String(word)));
+        const auto m = re.match(QString::fromLatin1(rtf));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    p.paperWidth = number("paperw");
+    p.paperHeight = number("paperh");
+    p.marginLeft = number("margl");
+    p.marginRight = number("margr");
+    p.landscape = rtf.contains("\\landscape");
+    const QString firstRow = QString::fromLatin1(rtf.mid(rtf.indexOf("\\trowd"), rtf.indexOf("\\row") - rtf.indexOf("\\trowd")));
+    static const QRegularExpression cellx(QStringLiteral("\\\\cellx(\\d+)"));
+    for (auto m = cellx.globalMatch(firstRow); m.hasNext();) p.cellRights.push_back(m.next().captured(1).toInt());
+    return p;
+}
+
+// A table of a few columns stands upright at its texts' widths; the member
+// list's fourteen turn the page and share it, the columns of numbers keeping
+// their width while the address wraps; however many columns, the table stays
+// on the page.
+TEST_F(ExportFiles, RtfTableFitsThePageTurningItWhenWide) {
+    const QStringList memberTitles = {"会员卡号", "卡类别", "会员姓名", "性别", "身份证号", "生日类型", "生日",
+                                      "会员生日", "积分", "地址", "固定电话", "手机", "起用日期", "口头挂失标志"};
+    const Rows members = {{"000123", "普通卡", "欧阳娜娜", "女", "110101199003071234", "公历", "1990-03-07", "3-7",
+                           "1234.75", "上海市浦东新区世纪大道一百号环球金融中心大厦七十八层", "010-62345678",
+                           "13800138000", "2024-01-15", "否"}};
+    writeRtfFile(tableOf(memberTitles, members, {8}), path("members.rtf"));
+    const RtfPage wide = rtfPage(readAll(path("members.rtf")));
+    EXPECT_TRUE(wide.landscape);
+    EXPECT_GT(wide.paperWidth, wide.paperHeight);
+    EXPECT_EQ(wide.paperHeight, 11906) << "A4";
+    ASSERT_EQ(wide.cellRights.size(), 14u);
+    EXPECT_LE(wide.cellRights.back(), wide.textWidth());
+    EXPECT_GT(wide.cellRights.back(), wide.textWidth() * 9 / 10) << "the room is used";
+    EXPECT_GT(wide.columnWidth(4), wide.columnWidth(9)) << "the identity number keeps its width, the address wraps";
+    EXPECT_GE(wide.columnWidth(4), 18 * 100) << "eighteen digits on one line";
+    for (size_t c = 0; c < 14; ++c) EXPECT_GE(wide.columnWidth(c), 360) << "column " << c << " holds two Chinese characters";
+    EXPECT_EQ(parseRtf(readAll(path("members.rtf"))), withTitles(memberTitles, members));
+
+    const Rows few = {{"000123", "张三", "20"}, {"000124", "欧阳娜娜", "1234.75"}};
+    writeRtfFile(tableOf({"卡号", "会员姓名", "积分"}, few, {2}), path("few.rtf"));
+    const RtfPage upright = rtfPage(readAll(path("few.rtf")));
+    EXPECT_FALSE(upright.landscape);
+    EXPECT_EQ(upright.paperWidth, 11906);
+    EXPECT_EQ(upright.paperHeight, 16838);
+    ASSERT_EQ(upright.cellRights.size(), 3u);
+    EXPECT_LT(upright.cellRights.back(), upright.textWidth() / 2) << "narrow columns are not stretched";
+    EXPECT_GT(upright.columnWidth(1), upright.columnWidth(0)) << "four Chinese characters against six digits";
+
+    QStringList many;
+    for (int c = 0; c < 60; ++c) many << QStringLiteral("第%1列").arg(c);
+    const Rows manyRows = {QStringList(many).replaceInStrings(QStringLiteral("列"), QStringLiteral("列的一段较长的内容"))};
+    writeRtfFile(tableOf(many, manyRows), path("many.rtf"));
+    const RtfPage crowded = rtfPage(readAll(path("many.rtf")));
+    EXPECT_TRUE(crowded.landscape);
+    ASSERT_EQ(crowded.cellRights.size(), 60u);
+    EXPECT_LE(crowded.cellRights.back(), crowded.textWidth());
+    EXPECT_GT(crowded.columnWidth(0), 0);
+}
+
 TEST_F(ExportFiles, WorkbookReadsBackCellByCell) {
     writeXlsFile(tableOf(kTitles, kRows), path("w.xls"));
     const auto sheets = readXls(path("w.xls"));
