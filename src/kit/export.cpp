@@ -51,6 +51,14 @@ void ExportFile::fail() {
     throw ExportError(path_, reason);
 }
 
+QString formulaGuarded(const QString& text) {
+    if (text.isEmpty()) return text;
+    switch (text[0].unicode()) {
+    case '=': case '+': case '-': case '@': case '\t': return QLatin1Char('\'') + text;
+    default: return text;
+    }
+}
+
 void writeExportFile(ExportFormat format, const ExportTable& table, const QString& path) {
     switch (format) {
     case ExportFormat::Text: return writeTextFile(table, path);

@@ -18,6 +18,11 @@ struct ExportTable {
     QStringList titles;   // one per column
     qsizetype rows = 0;
     std::function<QString(qsizetype row, int col)> cell;
+    // Whether a cell holds a number, its text being the number's decimal
+    // text; none given: every cell is text. A workbook stores such a cell as
+    // a number a spreadsheet can sum. A text that merely looks like a number
+    // (a card number "000123") is not one.
+    std::function<bool(qsizetype row, int col)> isNumber;
 };
 
 // In the order of the export dialog's file types.
@@ -36,20 +41,28 @@ private:
     QString reason_;
 };
 
+// In the text, CSV and HTML files a text cell starting with =, +, -, @ or a
+// tab gets a leading single quote, so that a spreadsheet opening the file
+// never runs it as a formula; number cells are written as they are.
+
 // Tab-separated lines, UTF-8 with a byte order mark, CRLF line ends. Tabs and
 // line breaks inside a cell become one space each, so a row stays one line.
 void writeTextFile(const ExportTable& table, const QString& path);
 // Comma-separated values (RFC 4180): a field holding a comma, a quote, CR or
 // LF is quoted and its quotes doubled. UTF-8 with a byte order mark, CRLF.
 void writeCsvFile(const ExportTable& table, const QString& path);
-// One HTML table in UTF-8; line breaks inside a cell become <br>.
+// One HTML table in UTF-8; line breaks inside a cell become <br>. Text cells
+// are marked as text, so that a spreadsheet keeps "000123" as it is.
 void writeHtmlFile(const ExportTable& table, const QString& path);
-// One RTF table; every character outside ASCII is written as \uN?.
+// One RTF table; every character outside ASCII is written as \uN?. The
+// table fits an A4 page, turned to landscape when the columns need it; the
+// columns share the width by their texts.
 void writeRtfFile(const ExportTable& table, const QString& path);
-// A BIFF8 workbook in an OLE2 compound file, every cell as text with a title
-// row on each worksheet. A worksheet holds 65,536 rows; the rows that do not
-// fit continue on further worksheets "Sheet2", "Sheet3", ... Texts longer
-// than 32,767 characters (the cell limit of the format) are cut there.
+// A BIFF8 workbook in an OLE2 compound file with a title row on each
+// worksheet; number cells are numbers, every other cell is text. A worksheet
+// holds 65,536 rows; the rows that do not fit continue on further worksheets
+// "Sheet2", "Sheet3", ... Texts longer than 32,767 characters (the cell
+// limit of the format) are cut there.
 void writeXlsFile(const ExportTable& table, const QString& path);
 
 void writeExportFile(ExportFormat format, const ExportTable& table, const QString& path);

@@ -41,9 +41,20 @@ private:
 // UTF-8 with its byte order mark, for the text formats.
 inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
+// Whether a cell of the table's rows is a number cell.
+inline bool isNumberCell(const ExportTable& table, qsizetype row, int col) {
+    return table.isNumber && table.isNumber(row, col);
+}
+
+// A text cell as the text formats write it: one starting with =, +, -, @ or
+// a tab gets a leading single quote, so that a spreadsheet opening the file
+// shows the text instead of running it as a formula. Number cells are
+// written as they are.
+QString formulaGuarded(const QString& text);
+
 // The rows of a table as UTF-8 lines (with a byte order mark) ended by CRLF,
 // the title line first, cells joined by the separator; appendCell writes
-// one cell the way the file type needs it.
+// one cell the way the file type needs it, text cells formula-guarded.
 void writeSeparatedLines(const ExportTable& table, const QString& path, QChar separator,
                          void (*appendCell)(QString& line, const QString& text));
 

@@ -9,6 +9,9 @@ namespace kit {
 
 namespace {
 
+// The rest of a text cell's opening tag.
+constexpr char kTextCell[] = " class=\"t\" sdnum=\"2052;0;@\">";
+
 // Escapes & < > " and turns line breaks (CRLF, CR or LF) into <br>.
 void appendEscaped(QString& out, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -36,24 +39,32 @@ void writeHtmlFile(const ExportTable& table, const QString& path) {
         "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n"
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n<title>");
     appendEscaped(head, QFileInfo(path).completeBaseName());
-    head += QStringLiteral("</title>\r\n</head>\r\n<body>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n");
+    // Text cells are marked as text, so that a spreadsheet keeps a card
+    // number's leading zeros and an identity number's digits: Excel reads
+    // the class's number format, LibreOffice the sdnum attribute.
+    head += QStringLiteral("</title>\r\n<style>.t{mso-number-format:\"\\@\";}</style>\r\n</head>\r\n<body>\r\n"
+                           "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n");
     out.write(head.toUtf8());
 
     const int cols = int(table.titles.size());
     QString line;
-    auto writeRow = [&](QLatin1String tag, const auto& cellText) {
+    // isNumber(c) tells a number cell, written as it is; text cells are
+    // marked and formula-guarded.
+    auto writeRow = [&](QLatin1String tag, const auto& cellText, const auto& isNumber) {
         line = QStringLiteral("<tr>");
         for (int c = 0; c < cols; ++c) {
-            line += QLatin1Char('<') + tag + QLatin1Char('>');
-            appendEscaped(line, cellText(c));
+            const bool number = isNumber(c);
+            line += QLatin1Char('<') + tag + (number ? QLatin1String(">") : QLatin1String(kTextCell));
+            appendEscaped(line, number ? cellText(c) : formulaGuarded(cellText(c)));
             line += QLatin1String("</") + tag + QLatin1Char('>');
         }
         line += QLatin1String("</tr>\r\n");
         out.write(line.toUtf8());
     };
-    writeRow(QLatin1String("th"), [&](int c) { return table.titles[c]; });
+    writeRow(QLatin1String("th"), [&](int c) { return table.titles[c]; }, [](int) { return false; });
     for (qsizetype r = 0; r < table.rows; ++r)
-        writeRow(QLatin1String("td"), [&](int c) { return table.cell(r, c); });
+        writeRow(QLatin1String("td"), [&](int c) { return table.cell(r, c); },
+                 [&](int c) { return isNumberCell(table, r, c); });
     out.write("</table>\r\n</body>\r\n</html>\r\n");
     out.commit();
 }

@@ -34,8 +34,9 @@ void writeSeparatedLines(const ExportTable& table, const QString& path, QChar se
         line += QLatin1String("\r\n");
         out.write(line.toUtf8());
     };
-    writeRow([&](int c) { return table.titles[c]; });
-    for (qsizetype r = 0; r < table.rows; ++r) writeRow([&](int c) { return table.cell(r, c); });
+    writeRow([&](int c) { return formulaGuarded(table.titles[c]); });
+    for (qsizetype r = 0; r < table.rows; ++r)
+        writeRow([&](int c) { return isNumberCell(table, r, c) ? table.cell(r, c) : formulaGuarded(table.cell(r, c)); });
     out.commit();
 }
 

@@ -2,13 +2,19 @@
 //
 // The stream holds the workbook globals (code page, window, fonts, cell
 // formats, the sheet list and the shared string table) followed by one
-// substream per worksheet. Every cell is a reference into the shared string
-// table (LABELSST) or, for an empty text, a blank cell (BLANK). Rows are grouped in
+// substream per worksheet. A number cell is a NUMBER record; every other
+// cell is a reference into the shared string table (LABELSST) or, for an
+// empty text, a blank cell (BLANK). Rows are grouped in
 // blocks of 32 with a DBCELL record each, indexed by the INDEX record at the
 // start of the worksheet, as Excel itself writes them.
 //
-// The table is read twice: once to collect the distinct texts, once to
-// write the cells. Only the distinct texts are held in memory.
+// The table is read twice: once to collect the distinct texts and measure
+// the columns, once to write the cells. Only the distinct texts are held in
+// memory.
+//
+// The title row is bold. Each column is as wide as its widest text, up to
+// 40 characters; text cells wrap, and a row whose texts take several lines
+// (line breaks, or wrapping in a capped column) is made tall enough for them.
 //
 // The shared string table holds at most 1,048,576 texts, as many as common
 // readers accept (FreeXL refuses more). Once it is full, a further text of
@@ -18,12 +24,16 @@
 #include "kit/compound_file.h"
 #include "kit/export.h"
 #include "kit/export_file.h"
+#include "kit/export_measure.h"
 
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QStringView>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -45,11 +55,13 @@ constexpr quint16 kExtSst = 0x00FF;
 constexpr quint16 kBof = 0x0809;
 constexpr quint16 kIndex = 0x020B;
 constexpr quint16 kDefColWidth = 0x0055;
+constexpr quint16 kColInfo = 0x007D;
 constexpr quint16 kDimensions = 0x0200;
 constexpr quint16 kRow = 0x0208;
 constexpr quint16 kLabelSst = 0x00FD;
 constexpr quint16 kLabel = 0x0204;
 constexpr quint16 kBlank = 0x0201;
+constexpr quint16 kNumber = 0x0203;
 constexpr quint16 kDbCell = 0x00D7;
 constexpr quint16 kWindow2 = 0x023E;
 
@@ -60,7 +72,15 @@ constexpr qsizetype kMaxCellChars = 32767;
 constexpr quint32 kMaxSharedStrings = 1u << 20;
 constexpr qsizetype kMaxLabelChars = 255;
 constexpr qsizetype kRowsPerBlock = 32;
-constexpr quint16 kCellXf = 15;   // the default cell format
+constexpr quint16 kCellXf = 15;    // the default cell format: numbers, blanks
+constexpr quint16 kTitleXf = 16;   // bold, wrapped
+constexpr quint16 kTextXf = 17;    // wrapped
+constexpr quint16 kBoldFont = 6;   // the sixth FONT record (Excel skips index 4)
+constexpr int kMinColumnWidth = 4;    // characters
+constexpr int kMaxColumnWidth = 40;   // characters; a longer text wraps
+constexpr int kLineHeight = 270;      // twips per line of the 10-point font
+constexpr int kMaxRowHeight = 8190;   // twips, the format's limit
+constexpr quint16 kRowDefaultHeight = 0x00FF;
 constexpr qsizetype kRowRecordSize = 4 + 16;
 
 // Little-endian record data.
@@ -220,13 +240,13 @@ QByteArray bof(quint16 type) {
     return d.data();
 }
 
-QByteArray font() {
+QByteArray font(bool bold) {
     const QString name = QStringLiteral("宋体");
     Data d;
     d.u16(200)       // height: 10 points
         .u16(0)      // not italic, not struck out
         .u16(0x7FFF) // the window text colour
-        .u16(400)    // normal weight
+        .u16(bold ? 700 : 400)
         .u16(0).u8(0).u8(0)
         .u8(134)     // GB2312 character set
         .u8(0)
@@ -248,6 +268,19 @@ QByteArray xf(bool style, bool normal) {
     return d.data();
 }
 
+// A cell format on "Normal" with its own font and text wrapping.
+QByteArray cellXf(quint16 font, bool wrap) {
+    Data d;
+    d.u16(font).u16(0)
+        .u16(0x0001)                                 // locked; parent "Normal"
+        .u8(0x20 | (wrap ? 0x08 : 0))                // bottom aligned, wrapped
+        .u8(0).u8(0)
+        .u8((font ? 0x08 : 0) | (wrap ? 0x10 : 0))   // attributes of its own: font, alignment
+        .u32(0).u32(0)
+        .u16(0x20C0);
+    return d.data();
+}
+
 // A text as a cell holds it: at most 32,767 characters, not ending inside
 // a surrogate pair.
 QString cellText(QString s) {
@@ -257,7 +290,8 @@ QString cellText(QString s) {
 
 class Workbook {
 public:
-    Workbook(const ExportTable& table, BiffStream& out) : t_(table), out_(out), cols_(int(table.titles.size())) {
+    Workbook(const ExportTable& table, BiffStream& out)
+        : t_(table), out_(out), cols_(int(table.titles.size())), widths_(size_t(cols_), kMinColumnWidth) {
         // 65,535 data rows below the title row on each sheet; one sheet even without rows.
         sheets_ = std::max<qsizetype>(1, (t_.rows + kRowsPerSheet - 2) / (kRowsPerSheet - 1));
     }
@@ -276,13 +310,23 @@ private:
     QString text(qsizetype sheet, qsizetype sheetRow, int col) const {
         return cellText(sheetRow == 0 ? t_.titles[col] : t_.cell(firstRow(sheet) + sheetRow - 1, col));
     }
+    // The value of a number cell, read from the text the grid shows so that
+    // the sheet holds what was on the screen; nothing for a text cell.
+    std::optional<double> number(qsizetype sheet, qsizetype sheetRow, int col, const QString& text) const {
+        if (sheetRow == 0 || !t_.isNumber || !t_.isNumber(firstRow(sheet) + sheetRow - 1, col)) return std::nullopt;
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (!ok || !std::isfinite(v)) return std::nullopt;
+        return v;
+    }
 
     void collectStrings() {
         for (qsizetype s = 0; s < sheets_; ++s) {
             for (qsizetype r = 0; r <= rowsOn(s); ++r) {
                 for (int c = 0; c < cols_; ++c) {
                     const QString v = text(s, r, c);
-                    if (v.isEmpty()) continue;
+                    widths_[size_t(c)] = std::max(widths_[size_t(c)], std::min(kMaxColumnWidth, textWidth(v)));
+                    if (v.isEmpty() || number(s, r, c, v)) continue;
                     if (strings_.count() < kMaxSharedStrings || v.size() > kMaxLabelChars) strings_.add(v);
                     else if (strings_.indexOf(v) < 0) continue;   // written in its cell
                     ++references_;
@@ -295,10 +339,13 @@ private:
         out_.record(kBof, bof(0x0005));
         out_.record(kCodePage, Data().u16(1200));
         out_.record(kWindow1, Data().u16(0).u16(0).u16(0x4000).u16(0x2000).u16(0x0038).u16(0).u16(0).u16(1).u16(600));
-        // Five fonts: Excel numbers them 0-3 and 5.
-        for (int i = 0; i < 5; ++i) out_.record(kFont, font());
+        // Five plain fonts, numbered 0-3 and 5 (Excel skips 4), and the bold one.
+        for (int i = 0; i < 5; ++i) out_.record(kFont, font(false));
+        out_.record(kFont, font(true));
         for (int i = 0; i < 15; ++i) out_.record(kXf, xf(true, i == 0));
         out_.record(kXf, xf(false, false));
+        out_.record(kXf, cellXf(kBoldFont, true));
+        out_.record(kXf, cellXf(0, true));
         out_.record(kStyle, Data().u16(0x8000).u8(0).u8(0xFF));   // built-in "Normal" on format 0
         for (qsizetype s = 0; s < sheets_; ++s) {
             sheetRefs_.push_back(out_.pos() + 4);
@@ -333,21 +380,34 @@ private:
         out_.record(kIndex, QByteArray(16 + 4 * blocks, '\0'));
         const quint64 defColWidthPos = out_.pos();
         out_.record(kDefColWidth, Data().u16(8));
+        for (int c = 0; c < cols_; ++c)   // in 1/256 of a digit's width, with room for the cell's margins
+            out_.record(kColInfo, Data().u16(quint16(c)).u16(quint16(c)).u16(quint16((widths_[size_t(c)] + 2) * 256))
+                                      .u16(kCellXf).u16(0).u16(0));
         out_.record(kDimensions, Data().u32(0).u32(quint32(rows)).u16(0).u16(rows ? quint16(cols_) : 0).u16(0));
 
         Data index;
         index.u32(0).u32(0).u32(quint32(rows)).u32(quint32(defColWidthPos));
         std::vector<quint64> cellStart;
+        std::vector<QString> texts;   // the block's cells, row by row
         for (qsizetype b = 0; b < blocks; ++b) {
             const qsizetype from = b * kRowsPerBlock, to = std::min(rows, from + kRowsPerBlock);
-            const quint64 firstRowPos = out_.pos();
+            texts.clear();
             for (qsizetype r = from; r < to; ++r)
-                out_.record(kRow, Data().u16(quint16(r)).u16(0).u16(quint16(cols_)).u16(0x00FF).u16(0).u16(0)
-                                      .u8(0).u8(0x01).u16(kCellXf));
+                for (int c = 0; c < cols_; ++c) texts.push_back(text(sheet, r, c));
+            const quint64 firstRowPos = out_.pos();
+            for (qsizetype r = from; r < to; ++r) {
+                int lines = 1;
+                for (int c = 0; c < cols_; ++c)
+                    lines = std::max(lines, wrappedLines(texts[size_t((r - from) * cols_ + c)], widths_[size_t(c)]));
+                // A taller row is flagged as one whose height differs from the font's.
+                const quint16 height = lines > 1 ? quint16(std::min(kMaxRowHeight, lines * kLineHeight)) : kRowDefaultHeight;
+                out_.record(kRow, Data().u16(quint16(r)).u16(0).u16(quint16(cols_)).u16(height).u16(0).u16(0)
+                                      .u16(lines > 1 ? 0x0140 : 0x0100).u16(kCellXf));
+            }
             cellStart.clear();
             for (qsizetype r = from; r < to; ++r) {
                 cellStart.push_back(out_.pos());
-                for (int c = 0; c < cols_; ++c) writeCell(sheet, r, c);
+                for (int c = 0; c < cols_; ++c) writeCell(sheet, r, c, texts[size_t((r - from) * cols_ + c)]);
             }
             const quint64 dbCellPos = out_.pos();
             Data db;
@@ -364,14 +424,19 @@ private:
         out_.record(kEof, QByteArrayView());
     }
 
-    void writeCell(qsizetype sheet, qsizetype row, int col) {
-        const QString v = text(sheet, row, col);
+    void writeCell(qsizetype sheet, qsizetype row, int col, const QString& v) {
+        const auto n = v.isEmpty() ? std::nullopt : number(sheet, row, col, v);
         char rec[10];
         qToLittleEndian(quint16(row), rec);
         qToLittleEndian(quint16(col), rec + 2);
-        qToLittleEndian(kCellXf, rec + 4);
+        qToLittleEndian(row == 0 ? kTitleXf : n || v.isEmpty() ? kCellXf : kTextXf, rec + 4);
         if (v.isEmpty()) {
             out_.record(kBlank, QByteArrayView(rec, 6));
+        } else if (n) {
+            char value[14];
+            std::memcpy(value, rec, 6);
+            qToLittleEndian(*n, value + 6);
+            out_.record(kNumber, QByteArrayView(value, 14));
         } else if (const qint64 i = strings_.indexOf(v); i >= 0) {
             qToLittleEndian(quint32(i), rec + 6);
             out_.record(kLabelSst, QByteArrayView(rec, 10));
@@ -387,6 +452,7 @@ private:
     const ExportTable& t_;
     BiffStream& out_;
     const int cols_;
+    std::vector<int> widths_;   // of each column, in characters
     qsizetype sheets_ = 1;
     SharedStrings strings_;
     quint64 references_ = 0;

@@ -4,6 +4,7 @@
 #include "kit/datagrid.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kit {
 
@@ -26,9 +27,17 @@ ExportTable exportTable(const DataGrid& grid) {
     }
     table.rows = query.recordCount();
     // The file holds what the grid shows.
-    table.cell = [&result, fields = std::move(fields)](qsizetype row, int col) {
+    table.cell = [&result, fields](qsizetype row, int col) {
         const auto& [f, yesNo] = fields[size_t(col)];
         return DataGrid::cellText(result, row, f, yesNo);
+    };
+    // A number is what the database holds as one (points, amounts, ratios,
+    // quantities); a text column keeps its texts, "000123" included.
+    table.isNumber = [&result, fields = std::move(fields)](qsizetype row, int col) {
+        const auto& [f, yesNo] = fields[size_t(col)];
+        if (f < 0 || yesNo) return false;
+        const db::CellType type = result.type(row, f);
+        return type == db::CellType::Real || type == db::CellType::Integer;
     };
     return table;
 }
@@ -39,13 +48,26 @@ void exportGrid(Shell& shell, const DataGrid& grid, const QString& defaultName, 
     dialog.defaultName = defaultName;
     dialog.filters = exportFilters();
     dialog.selectedFilter = int(ExportFormat::Xls);
-    dialog.confirmOverwrite = true;
-    const auto choice = shell.saveFile(dialog);
-    if (!choice || choice->path.isEmpty()) return;
-
-    const QString path = withExportExtension(choice->path, choice->filter);
+    // The dialog sees the name as typed; the file written is that name with
+    // its extension, so the question about replacing it is asked here.
+    dialog.confirmOverwrite = false;
+    QString path;
+    int type = 0;
+    for (;;) {
+        const auto choice = shell.saveFile(dialog);
+        if (!choice || choice->path.isEmpty()) return;
+        path = withExportExtension(choice->path, choice->filter);
+        type = choice->filter;
+        if (!QFileInfo::exists(path) ||
+            shell.message(QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName()),
+                          QStringLiteral("确认另存为"), Icon::Warning, Buttons::YesNo) == Answer::Yes)
+            break;
+        // No: back to the dialog with the name and type chosen, as its own question does.
+        dialog.defaultName = choice->path;
+        dialog.selectedFilter = choice->filter;
+    }
     try {
-        writeExportFile(exportFormatForType(choice->filter), exportTable(grid), path);
+        writeExportFile(exportFormatForType(type), exportTable(grid), path);
     } catch (const ExportError& e) {
         shell.message(QStringLiteral("导出数据失败！\n文件：%1\n原因：%2").arg(QDir::toNativeSeparators(e.path()), e.reason()),
                       QStringLiteral("错误"), Icon::Error);

@@ -21,8 +21,10 @@ ExportTable exportTable(const DataGrid& grid);
 
 // Opens the save dialog with the five types (the workbook preselected);
 // cancelled: nothing happens. Otherwise the type's extension is added to the
-// name when it lacks it, the file is written and the message is shown. A
-// file that cannot be written is reported, naming the file and the reason.
+// name when it lacks it; when a file of that final name exists, the operator
+// is asked whether to replace it (no: the dialog opens again). The file is
+// written and the message is shown. A file that cannot be written is
+// reported, naming the file and the reason.
 void exportGrid(Shell& shell, const DataGrid& grid, const QString& defaultName,
                 const QString& doneMessage = QStringLiteral("导出数据成功！"),
                 const QString& doneCaption = QStringLiteral("提示"));

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QtEndian>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 using namespace kit;
@@ -28,6 +31,13 @@ using Rows = std::vector<QStringList>;
 // A table over rows held by the test.
 ExportTable tableOf(const QStringList& titles, const Rows& rows) {
     return ExportTable{titles, qsizetype(rows.size()), [&rows](qsizetype r, int c) { return rows[size_t(r)][c]; }};
+}
+
+// The same, the cells of the given columns being numbers.
+ExportTable tableOf(const QStringList& titles, const Rows& rows, std::set<int> numberColumns) {
+    ExportTable t = tableOf(titles, rows);
+    t.isNumber = [cols = std::move(numberColumns)](qsizetype, int c) { return cols.count(c) > 0; };
+    return t;
 }
 
 // Chinese text, a comma, quotes, line breaks, markup characters, a
@@ -50,7 +60,7 @@ QByteArray readAll(const QString& path) {
 Rows parseHtml(const QString& html) {
     Rows rows;
     static const QRegularExpression rowRe(QStringLiteral("<tr>(.*?)</tr>"));
-    static const QRegularExpression cellRe(QStringLiteral("<t[hd]>(.*?)</t[hd]>"));
+    static const QRegularExpression cellRe(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"));
     for (auto r = rowRe.globalMatch(html); r.hasNext();) {
         QStringList cells;
         const QString row = r.next().captured(1);
@@ -131,11 +141,15 @@ public:
         EXPECT_EQ(freexl_worksheet_dimensions(h_, &rows, &cols), FREEXL_OK);
         return {rows, cols};
     }
-    // A text cell's text; an empty cell reads as "".
-    QString text(unsigned r, unsigned c) const {
+    // A cell's text: a text as it is, a number as its shortest decimal text,
+    // an empty cell as "". *isNumber tells which kind the cell is.
+    QString text(unsigned r, unsigned c, bool* isNumber = nullptr) const {
         FreeXL_CellValue v;
         EXPECT_EQ(freexl_get_cell_value(h_, r, (unsigned short)c, &v), FREEXL_OK);
+        if (isNumber) *isNumber = v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE;
         if (v.type == FREEXL_CELL_SST_TEXT || v.type == FREEXL_CELL_TEXT) return QString::fromUtf8(v.value.text_value);
+        if (v.type == FREEXL_CELL_INT) return QString::number(v.value.int_value);
+        if (v.type == FREEXL_CELL_DOUBLE) return QString::number(v.value.double_value, 'g', 15);
         EXPECT_EQ(v.type, FREEXL_CELL_NULL) << "row " << r << " col " << c;
         return QString();
     }
@@ -148,6 +162,7 @@ private:
 struct Sheet {
     QString name;
     Rows rows;
+    std::set<std::pair<unsigned, unsigned>> numberCells;   // row, column
 };
 
 std::vector<Sheet> readXls(const QString& path, unsigned* fatEntries = nullptr) {
@@ -162,13 +177,37 @@ std::vector<Sheet> readXls(const QString& path, unsigned* fatEntries = nullptr) 
         const auto [rows, cols] = xls.select(s);
         for (unsigned r = 0; r < rows; ++r) {
             QStringList cells;
-            for (unsigned c = 0; c < cols; ++c) cells << xls.text(r, c);
+            for (unsigned c = 0; c < cols; ++c) {
+                bool number = false;
+                cells << xls.text(r, c, &number);
+                if (number) sheet.numberCells.insert({r, c});
+            }
             sheet.rows.push_back(cells);
         }
         sheets.push_back(std::move(sheet));
     }
     return sheets;
 }
+
+// The records of a workbook's stream as (identifier, data). The compound
+// file writer puts the stream in one run right behind the 512-byte header;
+// it ends with the end-of-file record of the last worksheet.
+std::vector<std::pair<quint16, QByteArray>> biffRecords(const QString& path) {
+    const QByteArray file = readAll(path);
+    std::vector<std::pair<quint16, QByteArray>> records;
+    int sheets = 0, ends = 0;
+    for (qsizetype at = 512; at + 4 <= file.size() && ends <= sheets;) {
+        const quint16 id = qFromLittleEndian<quint16>(file.constData() + at);
+        const quint16 size = qFromLittleEndian<quint16>(file.constData() + at + 2);
+        records.emplace_back(id, file.mid(at + 4, size));
+        if (id == 0x0085) ++sheets;   // BOUNDSHEET
+        if (id == 0x000A) ++ends;     // EOF
+        at += 4 + size;
+    }
+    return records;
+}
+
+quint16 u16At(const QByteArray& data, qsizetype at) { return qFromLittleEndian<quint16>(data.constData() + at); }
 
 Rows withTitles(const QStringList& titles, const Rows& rows) {
     Rows out{titles};
@@ -217,8 +256,57 @@ TEST_F(ExportFiles, HtmlTableReadsBack) {
     const QString html = QString::fromUtf8(readAll(path("会员.htm")));
     EXPECT_TRUE(html.contains(QStringLiteral("charset=utf-8")));
     EXPECT_TRUE(html.contains(QStringLiteral("<title>会员</title>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<th>卡号</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">卡号</th>")));
     EXPECT_EQ(parseHtml(html), withTitles(kTitles, kRows));
+}
+
+// A text cell a spreadsheet would run as a formula gets a leading quote in
+// the formats a spreadsheet opens as plain cells; numbers, negative ones
+// included, are written as they are.
+TEST_F(ExportFiles, TextCellsThatWouldRunAsFormulasGetAQuote) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("=1+1"), QStringLiteral("'=1+1")},
+        {QStringLiteral("+86 138"), QStringLiteral("'+86 138")},
+        {QStringLiteral("-5"), QStringLiteral("'-5")},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        {QStringLiteral("\tx"), QStringLiteral("'\tx")},
+        {QStringLiteral("张=三"), QStringLiteral("张=三")},
+        {QStringLiteral(" =1"), QStringLiteral(" =1")},
+        {QStringLiteral("'a"), QStringLiteral("'a")},
+        {QString(), QString()},
+    };
+    const QStringList titles = {QStringLiteral("姓名"), QStringLiteral("积分")};
+    for (const auto& [text, written] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const Rows rows = {{text, QStringLiteral("-3.25")}};
+        const ExportTable table = tableOf(titles, rows, {1});
+        const QStringList expected = {written, QStringLiteral("-3.25")};
+
+        writeTextFile(table, path("g.txt"));
+        QString flat = written;
+        flat.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        EXPECT_EQ(readAll(path("g.txt")), (QStringLiteral("\uFEFF姓名\t积分\r\n") + flat + QStringLiteral("\t-3.25\r\n")).toUtf8());
+
+        writeCsvFile(table, path("g.csv"));
+        EXPECT_EQ(readAll(path("g.csv")), (QStringLiteral("\uFEFF姓名,积分\r\n") + written + QStringLiteral(",-3.25\r\n")).toUtf8());
+
+        writeHtmlFile(table, path("g.htm"));
+        EXPECT_EQ(parseHtml(QString::fromUtf8(readAll(path("g.htm")))), withTitles(titles, {expected}));
+    }
+}
+
+// Excel keeps a cell's text by its number format, LibreOffice by the sdnum
+// attribute; number cells carry neither.
+TEST_F(ExportFiles, HtmlMarksTextCellsAsText) {
+    const Rows rows = {{QStringLiteral("000123"), QStringLiteral("110101199003071234"), QStringLiteral("12.5")}};
+    writeHtmlFile(tableOf({QStringLiteral("卡号"), QStringLiteral("身份证号"), QStringLiteral("积分")}, rows, {2}),
+                  path("m.htm"));
+    const QString html = QString::fromUtf8(readAll(path("m.htm")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<style>.t{mso-number-format:\"\\@\";}</style>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><th class=\"t\" sdnum=\"2052;0;@\">卡号</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td class=\"t\" sdnum=\"2052;0;@\">000123</td>"
+                                             "<td class=\"t\" sdnum=\"2052;0;@\">110101199003071234</td>"
+                                             "<td>12.5</td></tr>")));
 }
 
 TEST_F(ExportFiles, RtfIsAsciiWithUnicodeEscapesAndReadsBack) {
@@ -234,6 +322,77 @@ TEST_F(ExportFiles, RtfIsAsciiWithUnicodeEscapesAndReadsBack) {
     EXPECT_EQ(parseRtf(rtf), expected);
 }
 
+// The page an RTF table is laid on and the right edges of its columns.
+struct RtfPage {
+    int paperWidth = 0, paperHeight = 0, marginLeft = 0, marginRight = 0;
+    bool landscape = false;
+    std::vector<int> cellRights;   // of the first row
+    int textWidth() const { return paperWidth - marginLeft - marginRight; }
+    int columnWidth(size_t c) const { return cellRights.at(c) - (c ? cellRights.at(c - 1) : 0); }
+};
+
+RtfPage rtfPage(const QByteArray& rtf) {
+    RtfPage p;
+    auto number = [&](const char* word) {
+        const QRegularExpression re(QStringLiteral("\\\\%1(\\d+)").arg(QLatin1String(word)));
+        const auto m = re.match(QString::fromLatin1(rtf));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    p.paperWidth = number("paperw");
+    p.paperHeight = number("paperh");
+    p.marginLeft = number("margl");
+    p.marginRight = number("margr");
+    p.landscape = rtf.contains("\\landscape");
+    const QString firstRow = QString::fromLatin1(rtf.mid(rtf.indexOf("\\trowd"), rtf.indexOf("\\row") - rtf.indexOf("\\trowd")));
+    static const QRegularExpression cellx(QStringLiteral("\\\\cellx(\\d+)"));
+    for (auto m = cellx.globalMatch(firstRow); m.hasNext();) p.cellRights.push_back(m.next().captured(1).toInt());
+    return p;
+}
+
+// A table of a few columns stands upright at its texts' widths; the member
+// list's fourteen turn the page and share it, the columns of numbers keeping
+// their width while the address wraps; however many columns, the table stays
+// on the page.
+TEST_F(ExportFiles, RtfTableFitsThePageTurningItWhenWide) {
+    const QStringList memberTitles = {"会员卡号", "卡类别", "会员姓名", "性别", "身份证号", "生日类型", "生日",
+                                      "会员生日", "积分", "地址", "固定电话", "手机", "起用日期", "口头挂失标志"};
+    const Rows members = {{"000123", "普通卡", "欧阳娜娜", "女", "110101199003071234", "公历", "1990-03-07", "3-7",
+                           "1234.75", "上海市浦东新区世纪大道一百号环球金融中心大厦七十八层", "010-62345678",
+                           "13800138000", "2024-01-15", "否"}};
+    writeRtfFile(tableOf(memberTitles, members, {8}), path("members.rtf"));
+    const RtfPage wide = rtfPage(readAll(path("members.rtf")));
+    EXPECT_TRUE(wide.landscape);
+    EXPECT_GT(wide.paperWidth, wide.paperHeight);
+    EXPECT_EQ(wide.paperHeight, 11906) << "A4";
+    ASSERT_EQ(wide.cellRights.size(), 14u);
+    EXPECT_LE(wide.cellRights.back(), wide.textWidth());
+    EXPECT_GT(wide.cellRights.back(), wide.textWidth() * 9 / 10) << "the room is used";
+    EXPECT_GT(wide.columnWidth(4), wide.columnWidth(9)) << "the identity number keeps its width, the address wraps";
+    EXPECT_GE(wide.columnWidth(4), 18 * 100) << "eighteen digits on one line";
+    for (size_t c = 0; c < 14; ++c) EXPECT_GE(wide.columnWidth(c), 360) << "column " << c << " holds two Chinese characters";
+    EXPECT_EQ(parseRtf(readAll(path("members.rtf"))), withTitles(memberTitles, members));
+
+    const Rows few = {{"000123", "张三", "20"}, {"000124", "欧阳娜娜", "1234.75"}};
+    writeRtfFile(tableOf({"卡号", "会员姓名", "积分"}, few, {2}), path("few.rtf"));
+    const RtfPage upright = rtfPage(readAll(path("few.rtf")));
+    EXPECT_FALSE(upright.landscape);
+    EXPECT_EQ(upright.paperWidth, 11906);
+    EXPECT_EQ(upright.paperHeight, 16838);
+    ASSERT_EQ(upright.cellRights.size(), 3u);
+    EXPECT_LT(upright.cellRights.back(), upright.textWidth() / 2) << "narrow columns are not stretched";
+    EXPECT_GT(upright.columnWidth(1), upright.columnWidth(0)) << "four Chinese characters against six digits";
+
+    QStringList many;
+    for (int c = 0; c < 60; ++c) many << QStringLiteral("第%1列").arg(c);
+    const Rows manyRows = {QStringList(many).replaceInStrings(QStringLiteral("列"), QStringLiteral("列的一段较长的内容"))};
+    writeRtfFile(tableOf(many, manyRows), path("many.rtf"));
+    const RtfPage crowded = rtfPage(readAll(path("many.rtf")));
+    EXPECT_TRUE(crowded.landscape);
+    ASSERT_EQ(crowded.cellRights.size(), 60u);
+    EXPECT_LE(crowded.cellRights.back(), crowded.textWidth());
+    EXPECT_GT(crowded.columnWidth(0), 0);
+}
+
 TEST_F(ExportFiles, WorkbookReadsBackCellByCell) {
     writeXlsFile(tableOf(kTitles, kRows), path("w.xls"));
     const auto sheets = readXls(path("w.xls"));
@@ -245,6 +404,59 @@ TEST_F(ExportFiles, WorkbookReadsBackCellByCell) {
     const auto empty = readXls(path("empty.xls"));
     ASSERT_EQ(empty.size(), 1u);
     EXPECT_EQ(empty[0].rows, Rows{kTitles}) << "no rows: the title row alone";
+}
+
+// What a spreadsheet shows on opening: a bold title row, columns as wide as
+// their texts (a long one capped), text that wraps, and rows tall enough for
+// a line break or a wrapped text.
+TEST_F(ExportFiles, WorkbookHasABoldTitleRowColumnsFittedToTheTextsAndTallerRowsWhereNeeded) {
+    const QString longText = QStringLiteral("上海市浦东新区世纪大道").repeated(6);   // 120 characters wide
+    const Rows rows = {{QStringLiteral("000123"), QStringLiteral("110101199003071234"), QStringLiteral("北京\n海淀"), QStringLiteral("男")},
+                       {QStringLiteral("000124"), QStringLiteral("11010119900307123X"), longText, QStringLiteral("12.5")}};
+    writeXlsFile(tableOf({QStringLiteral("会员卡号"), QStringLiteral("身份证号"), QStringLiteral("地址"), QStringLiteral("性别")},
+                         rows, {3}),
+                 path("look.xls"));
+    const auto sheets = readXls(path("look.xls"));
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].rows[1][2], "北京\n海淀");
+
+    std::vector<quint16> fontWeights;   // by font index (Excel skips index 4)
+    std::vector<QByteArray> xfs;
+    std::map<int, int> widths;                          // column: width in characters
+    std::map<int, std::pair<quint16, quint16>> rowOf;   // row: height, flags
+    std::map<std::pair<int, int>, quint16> xfOf;        // (row, column): cell format
+    for (const auto& [id, data] : biffRecords(path("look.xls"))) {
+        if (id == 0x0031) {
+            if (fontWeights.size() == 4) fontWeights.push_back(0);
+            fontWeights.push_back(u16At(data, 6));
+        } else if (id == 0x00E0) xfs.push_back(data);
+        else if (id == 0x007D) {
+            for (int c = u16At(data, 0); c <= u16At(data, 2); ++c) widths[c] = u16At(data, 4) / 256;
+        } else if (id == 0x0208) rowOf[u16At(data, 0)] = {u16At(data, 6), u16At(data, 12)};
+        else if (id == 0x00FD || id == 0x0203 || id == 0x0201) xfOf[{u16At(data, 0), u16At(data, 2)}] = u16At(data, 4);
+    }
+    auto fontOf = [&](int row, int col) { return fontWeights.at(u16At(xfs.at(xfOf.at({row, col})), 0)); };
+    auto wraps = [&](int row, int col) { return (quint8(xfs.at(xfOf.at({row, col}))[6]) & 0x08) != 0; };
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(fontOf(0, c), 700) << "title " << c << " is bold";
+        EXPECT_EQ(fontOf(1, c), 400) << "row 1 col " << c << " is not";
+    }
+    EXPECT_TRUE(wraps(1, 2));
+    EXPECT_TRUE(wraps(2, 2));
+
+    ASSERT_EQ(widths.size(), 4u);
+    EXPECT_GE(widths[0], 8) << "the title 会员卡号 fits";
+    EXPECT_GE(widths[1], 18) << "an identity number shows whole";
+    EXPECT_LT(widths[1], 24);
+    EXPECT_GE(widths[2], 30) << "a long text gets a wide column";
+    EXPECT_LE(widths[2], 60) << "but a capped one";
+    EXPECT_LT(widths[3], widths[0]) << "a narrow column stays narrow";
+
+    const quint16 oneLine = rowOf.at(0).first;
+    EXPECT_EQ(rowOf.at(0).second & 0x40, 0) << "the title row keeps the font's height";
+    EXPECT_GE(rowOf.at(1).first, 2 * oneLine) << "two lines";
+    EXPECT_GE(rowOf.at(2).first, 3 * oneLine) << "120 characters wrap into three or more lines";
+    EXPECT_NE(rowOf.at(1).second & 0x40, 0) << "flagged as a height of its own";
 }
 
 TEST_F(ExportFiles, WorkbookContinuesOnFurtherSheetsWithoutLosingARow) {
@@ -421,7 +633,7 @@ TEST_F(GridExport, DialogOffersTheFiveTypesAndCancelWritesNothing) {
     for (const FileFilter& f : d.filters) filters << f.name + " " + f.pattern;
     EXPECT_EQ(filters, QStringList({"文本 *.TXT", "CSV *.CSV", "HTLM *.HTM", "RTF *.RTF", "XLS *.XLS"}));
     EXPECT_EQ(d.selectedFilter, 4);
-    EXPECT_TRUE(d.confirmOverwrite);
+    EXPECT_FALSE(d.confirmOverwrite) << "the export asks itself, about the name with its extension";
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_TRUE(outFiles().isEmpty());
 }
@@ -454,6 +666,77 @@ TEST_F(GridExport, WorkbookOfTheGridWithTheScreensOwnMessage) {
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].text, "导出成功");
     EXPECT_EQ(shell.messages[0].caption, "系统提示");
+}
+
+// The question about replacing a file names the file that would be
+// replaced: the typed name with its extension.
+TEST_F(GridExport, ReplacingAFileIsAskedAboutTheFinalName) {
+    const struct {
+        const char* existing;   // the file already there
+        int type;               // chosen for the typed name 会员档案
+        std::vector<Answer> answers;
+        bool asked;
+        bool replaced;          // 会员档案 with the type's extension is written
+    } cases[] = {
+        {"会员档案.xls", 4, {Answer::Yes}, true, true},
+        {"会员档案.xls", 4, {Answer::No}, true, false},   // the dialog again, then cancelled
+        {"会员档案", 4, {}, false, true},                 // the typed name is not the file written
+        {"会员档案.xls", 1, {}, false, true},             // another type, another file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.existing) + " type " + std::to_string(c.type));
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        QFile old(out.file(QString::fromUtf8(c.existing)));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        shell.messages.clear();
+        shell.fileDialogs.clear();
+        shell.answers = {c.answers.begin(), c.answers.end()};
+        shell.fileChoices = {FileChoice{out.file("会员档案"), c.type}, std::nullopt};
+        exportGrid(shell, form->grid, QStringLiteral("会员档案"));
+
+        const QString written = out.file("会员档案." + exportExtension(exportFormatForType(c.type)));
+        if (c.asked) {
+            ASSERT_FALSE(shell.messages.empty());
+            EXPECT_EQ(shell.messages[0].text, "会员档案.xls 已存在。\n要替换它吗？");
+            EXPECT_EQ(shell.messages[0].buttons, Buttons::YesNo);
+        }
+        EXPECT_EQ(shell.messages.size(), size_t(c.asked) + size_t(c.replaced));
+        EXPECT_EQ(shell.lastMessage() == "导出数据成功！", c.replaced);
+        EXPECT_EQ(readAll(written) != "old" && QFile::exists(written), c.replaced);
+        EXPECT_EQ(readAll(out.file(QString::fromUtf8(c.existing))) == "old", !c.replaced || written != old.fileName());
+        if (!c.replaced) {
+            ASSERT_EQ(shell.fileDialogs.size(), 2u);
+            EXPECT_EQ(shell.fileDialogs[1].defaultName, out.file("会员档案"));
+            EXPECT_EQ(shell.fileDialogs[1].selectedFilter, c.type);
+        }
+    }
+}
+
+// A spreadsheet sums the points: the database's numbers are number cells;
+// texts stay texts however they look (a card number's leading zeros, an
+// identity number too long for a number, a telephone, a yes/no column).
+TEST_F(GridExport, WorkbookHoldsTheDatabasesNumbersAsNumbersAndTextsAsText) {
+    dm.ADOConnection1.exec("insert into 会员卡信息 (会员卡号, 会员姓名, 身份证号, 手机, 积分, 口头挂失标志)"
+                           " values ('000123', '赵六', '110101199003071234', '13800000000', -3.25, 1)");
+    dm.ADOConnection1.exec("insert into 会员卡信息 (会员卡号, 会员姓名) values ('000124', '12.5')");   // no points
+    form->grid.setColumns({{"会员卡号"}, {"会员姓名"}, {"身份证号"}, {"手机"}, {"积分"}, {"口头挂失标志"}});
+    dm.ADOQuery5.openWith("select * from 会员卡信息 order by 会员卡号");
+    shell.fileChoices = {FileChoice{out.file("会员档案"), 4}};
+    exportGrid(shell, form->grid, QStringLiteral("会员档案"));
+
+    const auto sheets = readXls(out.file("会员档案.xls"));
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].rows, Rows({{"会员卡号", "会员姓名", "身份证号", "手机", "积分", "口头挂失标志"},
+                                    {"000123", "赵六", "110101199003071234", "13800000000", "-3.25", "是"},
+                                    {"000124", "12.5", "", "", "", "否"},
+                                    {"A001", "张三", "", "", "20", "否"},
+                                    {"A002", "李,四", "", "", "5", "否"},
+                                    {"A003", "王\"五\"", "", "", "12.5", "否"}}));
+    const std::set<std::pair<unsigned, unsigned>> points = {{1, 4}, {3, 4}, {4, 4}, {5, 4}};
+    EXPECT_EQ(sheets[0].numberCells, points) << "the points and nothing else";
 }
 
 TEST_F(GridExport, AFileThatCannotBeWrittenIsReported) {
