@@ -1,5 +1,7 @@
 #include "kit/controls.h"
 
+#include <QFileInfo>
+
 #include "kit/form.h"
 #include "kit/shell.h"
 
@@ -298,7 +300,9 @@ PictureBox::PictureBox(Form& form, QString name) : Control(form, std::move(name)
 
 bool PictureBox::load(const QString& path) {
     path_ = path;
-    const bool ok = !path.isEmpty() && form().shell().pictureLoads(path);
+    // Only a regular file is read: a named pipe would block the program for
+    // ever, a device or a folder is no picture.
+    const bool ok = !path.isEmpty() && QFileInfo(path).isFile() && form().shell().pictureLoads(path);
     if (!ok) path_.clear();
     setVisible(ok);
     changed();

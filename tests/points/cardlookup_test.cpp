@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace points;
 using kit::Answer;
 using testing_support::ProgramEnv;
@@ -215,11 +217,19 @@ TEST_F(LookupFixture, ThePictureShowsOnlyWhenItLoads) {
     pic.close();
     addMember("A001", "张三", false, home.file("m.jpg"));
     addMember("A002", "李四", false, home.file("gone.jpg"));
+    // A named pipe or a folder under a picture's name is no picture (a pipe
+    // read would wait for ever).
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.file("pipe.jpg")).constData(), 0600), 0);
+    addMember("A003", "王五", false, home.file("pipe.jpg"));
+    addMember("A004", "赵六", false, home.path());
     HostScreen s(*this, LookupScreen::Purchase);
     typeCard(s, "A001");
     EXPECT_TRUE(s.lookup.picture.visible());
-    typeCard(s, "A002");
-    EXPECT_FALSE(s.lookup.picture.visible());
+    for (const char* card : {"A002", "A003", "A004"}) {
+        typeCard(s, card);
+        EXPECT_FALSE(s.lookup.picture.visible()) << card;
+        EXPECT_EQ(s.lookup.memberName.text().isEmpty(), false) << card;
+    }
     EXPECT_TRUE(shell.messages.empty());
 }
 
