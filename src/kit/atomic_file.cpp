@@ -12,6 +12,12 @@ namespace kit {
 
 namespace {
 
+// The system's words for the last failure: Qt's text for a failed buffered
+// write is often only "Unknown error".
+QString systemReason(const QFileDevice& file, int error) {
+    return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file.errorString();
+}
+
 bool fail(QSaveFile& file, QString* reason, const QString& why) {
     if (reason) *reason = why;
     file.cancelWriting();
@@ -21,8 +27,9 @@ bool fail(QSaveFile& file, QString* reason, const QString& why) {
 }  // namespace
 
 bool commitChecked(QSaveFile& file, QString* reason) {
-    if (file.error() != QFileDevice::NoError) return fail(file, reason, file.errorString());
-    if (!file.flush() || file.error() != QFileDevice::NoError) return fail(file, reason, file.errorString());
+    errno = 0;
+    if (file.error() != QFileDevice::NoError) return fail(file, reason, systemReason(file, errno));
+    if (!file.flush() || file.error() != QFileDevice::NoError) return fail(file, reason, systemReason(file, errno));
     if (::fsync(file.handle()) != 0) return fail(file, reason, QString::fromLocal8Bit(std::strerror(errno)));
     if (!file.commit()) {
         if (reason) *reason = file.errorString();
@@ -38,7 +45,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* r
         if (reason) *reason = file.errorString();
         return false;
     }
-    if (file.write(data) != data.size()) return fail(file, reason, file.errorString());
+    errno = 0;
+    if (file.write(data) != data.size()) return fail(file, reason, systemReason(file, errno));
     return commitChecked(file, reason);
 }
 
