@@ -299,12 +299,9 @@ TEST_F(ScreenFixture, SuccessIsSaidOnlyAfterTheCommitAndAFailedCategoryMoveSaysO
     Tzengjiajifen& s = purchase();
     lookUp(s, "A001");
     typeAmount(s, "100");
-    shell.onMessage = [this](const testing_support::ShownMessage&) {
-        EXPECT_FALSE(conn().inTransaction()) << "committed before the message";
-    };
+    // The program environment checks at every message that no transaction is open.
     s.BitBtn1.click();
     EXPECT_EQ(shell.lastMessage(), "增加积分成功！");
-    shell.onMessage = nullptr;
 
     conn().exec("update 卡类别 set 自动变卡下限='低'");
     shell.messages.clear();

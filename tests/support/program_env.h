@@ -18,6 +18,11 @@ struct ProgramEnv {
     explicit ProgramEnv(const QString& operatorNumber = QStringLiteral("0001")) {
         EXPECT_EQ(program.start(), app::Program::Outcome::Running);
         program.mainWindow().currentLogin = {operatorNumber, QString()};
+        // No message box while a save's transaction is open: a crash with the
+        // box up would lose a save the operator was told was made.
+        shell.onMessage = [this](const ShownMessage& m) {
+            EXPECT_FALSE(conn().inTransaction()) << "shown inside a transaction: " << m.text.toStdString();
+        };
     }
 
     app::TMAIN& main() { return program.mainWindow(); }
