@@ -2,7 +2,6 @@
 
 #include "kit/failurelog.h"
 
-#include "db/error.h"
 #include "kit/controls.h"
 #include "kit/shell.h"
 
@@ -147,10 +146,22 @@ void Form::close() {
 
 void Form::closed() { view_ = nullptr; }
 
+QString failureText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+bool Form::attempt(const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        const QString text = failureText(e);
+        logFailure(QStringLiteral("保存失败"), text);
+        shell_.message(text, kProductTitle, Icon::None);
+        return false;
+    }
+}
+
 void showUnhandledError(Shell& shell, const std::exception& e) {
-    QString text;
-    if (auto* dbError = dynamic_cast<const db::Error*>(&e)) text = dbError->message();
-    else text = QString::fromUtf8(e.what());
+    const QString text = failureText(e);
     logFailure(QStringLiteral("操作中断"), text);
     shell.message(text, kProductTitle, Icon::Error, Buttons::Ok);
 }

@@ -83,6 +83,13 @@ public:
     void moveFocusTo(Control& to);
     // Runs a piece of the form's work under the general error handler.
     void run(const std::function<void()>& work);
+    // The one way a save fails: runs the work (typically a transaction that
+    // commits at its end); on any error the work is abandoned (the
+    // transaction rolls back as it goes out of scope), the error's own text
+    // is shown in a plain box with the product title and logged, and false
+    // is returned so the screen keeps what the operator entered. The caller
+    // shows its success message only after true, i.e. after the commit.
+    bool attempt(const std::function<void()>& work);
 
     // --- lifecycle -------------------------------------------------------------
     std::function<void()> onShow;      // each time the form is shown
@@ -128,6 +135,10 @@ private:
     bool closing_ = false;
     FormView* view_ = nullptr;
 };
+
+// The text an operator sees for an error: the error's own words (a database
+// error's text is the engine's, already in what()).
+QString failureText(const std::exception& e);
 
 // Shows an error that no handler caught, as the general error handler does.
 void showUnhandledError(Shell& shell, const std::exception& e);

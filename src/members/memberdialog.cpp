@@ -161,8 +161,6 @@ void MemberDialog::refuse(const QString& text, const QString& caption, kit::Icon
     focus.setFocus();
 }
 
-void MemberDialog::showSaveError(const QString& text) { shell().message(text, kit::kProductTitle, kit::Icon::None); }
-
 void MemberDialog::refreshMemberList() { dm_.ADOQuery5.open(); }
 
 }  // namespace members

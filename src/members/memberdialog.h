@@ -75,8 +75,6 @@ protected:
                 bool clear = false);
     // A kept birthday (solar or lunar) after today is refused with a message.
     bool refuseFutureBirthday();
-    // The plain message of a database error during a save.
-    void showSaveError(const QString& text);
 
     // Runs the member lists' current statement again.
     void refreshMemberList();

@@ -30,16 +30,14 @@ void Tkaleibiexiugai::save() {
     const std::optional<CategoryValues> v = checkNumbers(old);
     if (!v) return;
 
-    try {
-        db::Transaction tx(dm_.ADOConnection1);
-        dm_.ADOall.execWith(QStringLiteral("update 卡类别 set 自动变卡上限=?,积分比例=?,允许兑换礼品=?,允许返现金=?,"
-                                           "自动变卡下限=? where 卡类别=?"),
-                            {v->upper, v->ratio, v->gifts, v->cash, v->lower, v->name});
-        tx.commit();
-    } catch (const db::Error& e) {
-        shell().message(e.message(), kit::kProductTitle, kit::Icon::None);
+    if (!attempt([&] {
+            db::Transaction tx(dm_.ADOConnection1);
+            dm_.ADOall.execWith(QStringLiteral("update 卡类别 set 自动变卡上限=?,积分比例=?,允许兑换礼品=?,允许返现金=?,"
+                                               "自动变卡下限=? where 卡类别=?"),
+                                {v->upper, v->ratio, v->gifts, v->cash, v->lower, v->name});
+            tx.commit();
+        }))
         return;
-    }
     shell().message(QStringLiteral("修改卡类别成功！"), kNoticeCaption, kit::Icon::Information);
     dm_.ADOQuery4.openWith(QStringLiteral("select * from 卡类别"));
     modalResult = kit::ModalResult::Ok;

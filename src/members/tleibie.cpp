@@ -85,16 +85,14 @@ void Tleibie::save() {
     const std::optional<CategoryValues> v = checkNumbers(std::nullopt);
     if (!v) return;
 
-    try {
-        db::Transaction tx(dm_.ADOConnection1);
-        dm_.ADOall.execWith(QStringLiteral("insert into 卡类别(卡类别,积分比例,允许兑换礼品,允许返现金,自动变卡下限,自动变卡上限) "
-                                           "values (?,?,?,?,?,?)"),
-                            {v->name, v->ratio, v->gifts, v->cash, v->lower, v->upper});
-        tx.commit();
-    } catch (const db::Error& e) {
-        shell().message(e.message(), kit::kProductTitle, kit::Icon::None);
+    if (!attempt([&] {
+            db::Transaction tx(dm_.ADOConnection1);
+            dm_.ADOall.execWith(QStringLiteral("insert into 卡类别(卡类别,积分比例,允许兑换礼品,允许返现金,自动变卡下限,自动变卡上限) "
+                                               "values (?,?,?,?,?,?)"),
+                                {v->name, v->ratio, v->gifts, v->cash, v->lower, v->upper});
+            tx.commit();
+        }))
         return;
-    }
     shell().message(QStringLiteral("新增卡类别成功！"), kNoticeCaption, kit::Icon::Information);
     resetFields();
     reloadList();

@@ -143,20 +143,18 @@ void Txinzenghuiyuan::save() {
     if (refuseFutureBirthday()) return;
 
     const QDate birthday = DateTimePicker2.date();
-    try {
-        db::Transaction tx(dm_.ADOConnection1);
-        dm_.ADOall.execWith(
-            QStringLiteral("insert into 会员卡信息([照片],[积分],[生日类型],[会员生日],[会员卡号],[卡类别],[会员姓名],"
-                           "[性别],[身份证号],[生日],[地址],[固定电话],[手机],[起用日期]) "
-                           "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            {Edit7.text(), *points, birthdayType(), monthDayKey(birthday), card, category, Edit2.text(),
-             ComboBox2.text(), idNumber, birthday, ComboBox3.text(), Edit4.text(), Edit5.text(),
-             DateTimePicker1.date()});
-        tx.commit();
-    } catch (const db::Error& e) {
-        showSaveError(e.message());
+    if (!attempt([&] {
+            db::Transaction tx(dm_.ADOConnection1);
+            dm_.ADOall.execWith(
+                QStringLiteral("insert into 会员卡信息([照片],[积分],[生日类型],[会员生日],[会员卡号],[卡类别],[会员姓名],"
+                               "[性别],[身份证号],[生日],[地址],[固定电话],[手机],[起用日期]) "
+                               "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {Edit7.text(), *points, birthdayType(), monthDayKey(birthday), card, category, Edit2.text(),
+                 ComboBox2.text(), idNumber, birthday, ComboBox3.text(), Edit4.text(), Edit5.text(),
+                 DateTimePicker1.date()});
+            tx.commit();
+        }))
         return;
-    }
     shell().message(QStringLiteral("新增会员成功！"), kNoticeCaption, kit::Icon::Information);
     clearForNextMember();
     refreshMemberList();

@@ -118,19 +118,17 @@ void Txiugaihuiyuan::save() {
     // Only the member's row changes: earlier journal, consumption, gift and
     // loss rows keep the card number they were written with.
     const QDate birthday = DateTimePicker2.date();
-    try {
-        db::Transaction tx(dm_.ADOConnection1);
-        dm_.ADOall.execWith(QStringLiteral("update 会员卡信息 set 生日类型=?,会员卡号=?,卡类别=?,会员姓名=?,性别=?,"
-                                           "身份证号=?,生日=?,会员生日=?,地址=?,固定电话=?,手机=?,起用日期=?,照片=? "
-                                           "where 会员卡号=?"),
-                            {birthdayType(), card, category, Edit2.text(), ComboBox2.text(), idNumber, birthday,
-                             monthDayKey(birthday), Edit6.text(), Edit4.text(), Edit5.text(), DateTimePicker1.date(),
-                             Edit7.text(), oldCard_});
-        tx.commit();
-    } catch (const db::Error& e) {
-        showSaveError(e.message());
+    if (!attempt([&] {
+            db::Transaction tx(dm_.ADOConnection1);
+            dm_.ADOall.execWith(QStringLiteral("update 会员卡信息 set 生日类型=?,会员卡号=?,卡类别=?,会员姓名=?,性别=?,"
+                                               "身份证号=?,生日=?,会员生日=?,地址=?,固定电话=?,手机=?,起用日期=?,照片=? "
+                                               "where 会员卡号=?"),
+                                {birthdayType(), card, category, Edit2.text(), ComboBox2.text(), idNumber, birthday,
+                                 monthDayKey(birthday), Edit6.text(), Edit4.text(), Edit5.text(), DateTimePicker1.date(),
+                                 Edit7.text(), oldCard_});
+            tx.commit();
+        }))
         return;
-    }
     shell().message(QStringLiteral("修改会员信息成功！"), kNoticeCaption, kit::Icon::Information);
     refreshMemberList();
     modalResult = kit::ModalResult::Ok;

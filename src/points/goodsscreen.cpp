@@ -264,7 +264,7 @@ bool GoodsScreen::saveGoodsTransaction(const SaveKind& kind) {
         db::shownValue(balanceAfter(db::parseNumber(lookup.balance.text()).value_or(0), points));
     auto signedValue = [&](double v) { return kind.takesPoints ? negated(v) : v; };
     QString number;
-    try {
+    const bool saved = attempt([&] {
         JournalSave saving(dm_);
         number = saving.number();
         Label30.setText(number);
@@ -283,12 +283,9 @@ bool GoodsScreen::saveGoodsTransaction(const SaveKind& kind) {
         if (kind.takesPoints) CategoryByUpperBound(dm_, card, newBalance);
         else CategoryByLowerBound(dm_, card, newBalance);
         saving.commit();
-    } catch (const std::exception& e) {
-        // Rolled back: nothing of this save remains. The error's own text.
-        const auto* dbError = dynamic_cast<const db::Error*>(&e);
-        shell().message(dbError ? dbError->message() : QString::fromUtf8(e.what()), kit::kProductTitle, kit::Icon::None);
-        return false;
-    }
+    });
+    // Rolled back on failure: nothing of this save remains, the screen keeps what was typed.
+    if (!saved) return false;
     // Said only once the save is committed.
     shell().message(kind.doneMessage, kNote, kit::Icon::Information);
     if (receiptSettings_.print) PrintReceipt(shell(), dm_, kind.receipt, number, card, receiptSettings_);
