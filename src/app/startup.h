@@ -48,6 +48,16 @@ public:
         return ref;
     }
 
+    // The kept window of a kind (the first one kept), or nullptr: how one
+    // subsystem finds a dialog that another made (the redemption screen the
+    // cash ratio dialog).
+    template <class T>
+    T* kept() const {
+        for (const auto& form : longLived_)
+            if (auto* found = dynamic_cast<T*>(form.get())) return found;
+        return nullptr;
+    }
+
     const QString& home() const { return home_; }
     kit::Shell& shell() const { return shell_; }
     db::TDM1& DM1() { return *dm1_; }

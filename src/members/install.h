@@ -14,8 +14,6 @@ namespace members {
 
 void install(app::Program& program);
 
-// The cash ratio dialog that install() made for this program (the redemption
-// screen shows it); nullptr before install().
-Txianjinbili* cashRatioDialog(const app::Program& program);
+// The cash ratio dialog is kept on the program: program.kept<Txianjinbili>().
 
 }  // namespace members

@@ -97,7 +97,7 @@ TEST(CashRatioDialog, ShowsAndSavesTheCashValueOfAPoint) {
         MembersEnv env;
         app::Settings settings(env.home.path());
         if (c.stored) settings.writeText(members::kCashRatioKey, *c.stored);
-        Txianjinbili* dialog = members::cashRatioDialog(env.program);
+        Txianjinbili* dialog = env.program.kept<members::Txianjinbili>();
         ASSERT_NE(dialog, nullptr);
         bool stayedOpen = false;
         env.shell.modalScripts.push_back([&](kit::Form& f) {
@@ -128,7 +128,7 @@ TEST_F(RulesFixture, CashRatioThatCannotBeWrittenKeepsTheDialogOpen) {
         static_cast<Txianjinbili&>(f).BitBtn1.click();
         stayedOpen = !f.isClosing();
     });
-    shell.showModal(*members::cashRatioDialog(program));
+    shell.showModal(*program.kept<members::Txianjinbili>());
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_TRUE(shell.lastMessage().startsWith("保存失败！\n")) << "with the system's reason";
     EXPECT_EQ(shell.messages[0].icon, Icon::Error);

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
 
     env.shell.modalScripts.push_back(
         [&](kit::Form& d) { ok &= shoot(d, folder + QStringLiteral("/cash-ratio.png")); });
-    env.shell.showModal(*members::cashRatioDialog(env.program));
+    env.shell.showModal(*env.program.kept<members::Txianjinbili>());
 
     // A few members, one with a picture.
     const QString photo = env.home.file(QStringLiteral("image/001.jpg"));
