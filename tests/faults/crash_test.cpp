@@ -23,7 +23,9 @@ TEST(CrashTest, KilledMidSaveTheDatabaseKeepsEveryCommittedSaveWhole) {
         QProcess child;
         child.start(QStringLiteral(FAULT_CHILD), {"crash", home.path(), log});
         ASSERT_TRUE(child.waitForStarted());
-        QThread::msleep(150 + random.bounded(250));
+        // Killed while it saves, not while it starts (slow under sanitizers).
+        ASSERT_TRUE(child.waitForReadyRead(30000)) << "the child did not get going";
+        QThread::msleep(100 + random.bounded(250));
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
     }
@@ -56,5 +58,5 @@ TEST(CrashTest, KilledMidSaveTheDatabaseKeepsEveryCommittedSaveWhole) {
         EXPECT_EQ(conn.select("select 编号 from 流水记录 where 编号 = ?", {QString::fromLatin1(line)}).rowCount(), 1)
             << line.constData();
     }
-    EXPECT_GT(committed, 30) << "the child got saves done between the kills";
+    EXPECT_GT(committed, 20) << "the child got saves done between the kills";
 }

@@ -83,6 +83,9 @@ int crashLoop(const QString& home, const QString& logPath) {
     auto& back = c.window<points::Ttuihuo>(QStringLiteral("退换货减积分"));
     auto& list = c.window<members::Txinhuiyuan>(QStringLiteral("新增/修改会员信息"));
     QRandomGenerator random(quint32(::getpid()));
+    // The parent starts counting down to the kill from here.
+    std::printf("ready\n");
+    std::fflush(stdout);
     for (long i = 0;; ++i) {
         const QString card = QStringLiteral("C%1").arg(random.bounded(20), 3, 10, QLatin1Char('0'));
         const QString amount = QString::number(random.bounded(1, 50000) / 100.0);

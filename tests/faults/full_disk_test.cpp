@@ -49,7 +49,9 @@ TEST(FullDisk, AFailedWriteSaysSoAndLeavesTheOldFileAndTheDatabase) {
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_TRUE(messages.last().startsWith(c.messageStart)) << output.toStdString();
         EXPECT_FALSE(output.contains("成功")) << output.toStdString();
-        if (!c.file.startsWith("database")) EXPECT_EQ(bytesOf(home.file(c.file)), before);
+        if (!c.file.startsWith("database")) {
+            EXPECT_EQ(bytesOf(home.file(c.file)), before);
+        }
 
         db::Connection conn;
         conn.open(db::databasePath(home.path()), db::databaseKey(), false, db::tableNames());
