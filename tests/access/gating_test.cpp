@@ -50,14 +50,52 @@ TEST_F(LoginFixture, TheAdministratorGetsEverything) {
 }
 
 TEST_F(LoginFixture, EveryFlagEnablesItsOwnItemAndButton) {
-    // One operator per flag: each flag's item, and no other gated one.
-    for (const auto& flag : auth::permissionFlags()) {
+    // Written out here, not taken from the table under test, so that a wrong
+    // row there cannot agree with itself.
+    const struct Row {
+        int flag;
+        QString item;     // menu › item
+        QString button;   // empty: no toolbar button
+    } rows[] = {
+        {1, "系统设置 › 操作人员及权限设置", ""},
+        {2, "系统设置 › 店铺名称及小票打印设置", ""},
+        {3, "系统设置 › 数据备份", ""},
+        {4, "系统设置 › 数据恢复", ""},
+        {5, "系统设置 › 历史数据清除", ""},
+        {6, "系统设置 › 数据初始化", ""},
+        {7, "会员卡管理 › 会员卡类别设置", ""},
+        {8, "会员卡管理 › 新增修改会员信息", "会员管理"},
+        {9, "会员卡管理 › 会员查询", "会员查询"},
+        {10, "会员卡管理 › 全部会员信息", ""},
+        {11, "会员卡管理 › 会员卡口头挂失及取消", "口头挂失及取消"},
+        {12, "会员卡管理 › 会员卡正式挂失/换卡", "正式挂失/换卡"},
+        {13, "基本业务 › 增加积分", "刷卡消费/增加积分"},
+        {14, "基本业务 › 积分兑换", "积分兑换"},
+        {15, "基本业务 › 退/换货减积分", "退/换货减积分"},
+        {16, "查询报表 › 会员积分增减历史记录", ""},
+        {17, "查询报表 › 会员卡口头挂失历史记录", ""},
+        {18, "查询报表 › 会员卡正式挂失/换卡历史记录", ""},
+        {19, "查询报表 › 会员生日提醒", "生日提醒"},
+        {20, "系统设置 › 积分手动清零", ""},
+        {21, "查询报表 › 会员消费记录", ""},
+        {22, "会员卡管理 › 会员卡类别自动升级/积分规则设置", ""},
+        {23, "礼品管理 › 礼品入库", ""},
+        {24, "礼品管理 › 礼品库存查询", ""},
+        {25, "礼品管理 › 礼品入库历史记录", ""},
+        {26, "礼品管理 › 礼品使用历史记录", ""},
+        {27, "礼品管理 › 礼品库存警戒提醒", ""},
+    };
+    const std::set<QString> ungatedButtons = {"系统帮助", "暂时离开", "退出"};
+    for (const Row& row : rows) {
         LoginEnv env;
-        env.addOperator("0002", "收银员", "", {flag.number});
+        env.addOperator("0002", "收银员", "", {row.flag});
         ASSERT_TRUE(env.loginAs("0002", ""));
         std::set<QString> expected = kNeverGated;
-        expected.insert(flag.menu + " › " + flag.item);
-        EXPECT_EQ(enabledItems(env.main()), expected) << flag.number;
+        expected.insert(row.item);
+        EXPECT_EQ(enabledItems(env.main()), expected) << row.flag;
+        std::set<QString> buttons = ungatedButtons;
+        if (!row.button.isEmpty()) buttons.insert(row.button);
+        EXPECT_EQ(enabledButtons(env.main()), buttons) << row.flag;
     }
 }
 
