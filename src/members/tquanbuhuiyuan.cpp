@@ -96,8 +96,9 @@ void Tquanbuhuiyuan::runQuery() {
             return;
         }
         // The key filter lets several decimal points through.
-        for (kit::Edit* field : {&Edit1, &Edit2}) {
-            if (!db::parseNumber(field->text())) {
+        for (auto [field, value] : {std::pair{&Edit1, &from}, std::pair{&Edit2, &to}}) {
+            *value = db::parseNumber(field->text());
+            if (!*value) {
                 field->setFocus();
                 shell().message(notANumberMessage(QStringLiteral("积分条件"), field->text()), kNoticeCaption,
                                 kit::Icon::Error);
@@ -105,8 +106,6 @@ void Tquanbuhuiyuan::runQuery() {
                 return;
             }
         }
-        from = db::parseNumber(Edit1.text());
-        to = db::parseNumber(Edit2.text());
     }
     if (!allCategories && ComboBox1.text().isEmpty()) {
         ComboBox1.setFocus();

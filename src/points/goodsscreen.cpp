@@ -188,15 +188,15 @@ bool GoodsScreen::GoodsGridCheck(bool total) {
         }
     }
     if (!total) return true;
-    if (!goodsAmountsAreNumbers()) return false;
-    const auto lines = goodsLines();
+    const auto lines = readGoodsLines();
+    if (!lines) return false;
     goodsSummary_.clear();
     // Without goods lines the amount the operator typed stays as it is.
-    if (lines.empty()) return true;
+    if (lines->empty()) return true;
     double sum = 0;
     QStringList names;
-    for (const GoodsLine& line : lines) {
-        sum += *db::parseNumber(line.amount);
+    for (const GoodsLine& line : *lines) {
+        sum += line.amount;
         names << line.goods;
     }
     Edit15.setText(db::numberText(db::shownValue(sum)));
@@ -204,20 +204,29 @@ bool GoodsScreen::GoodsGridCheck(bool total) {
     return true;
 }
 
-std::vector<GoodsScreen::GoodsLine> GoodsScreen::goodsLines() const {
+std::optional<std::vector<GoodsScreen::GoodsLine>> GoodsScreen::readGoodsLines() {
     std::vector<GoodsLine> lines;
-    for (int row = 1; row <= kGoodsRows; ++row)
-        if (!AdvStringGrid1.cell(1, row).isEmpty())
-            lines.push_back({AdvStringGrid1.cell(1, row), AdvStringGrid1.cell(2, row)});
+    for (int row = 1; row <= kGoodsRows; ++row) {
+        const QString goods = AdvStringGrid1.cell(1, row);
+        if (goods.isEmpty()) continue;
+        const QString amount = AdvStringGrid1.cell(2, row);
+        const auto value = db::parseNumber(amount);
+        if (!value) {
+            shell().message(QStringLiteral("商品“%1”的金额“%2”不是有效的数字，请重新输入！").arg(goods, amount), kNote,
+                            kit::Icon::Error);
+            return std::nullopt;
+        }
+        lines.push_back({goods, *value});
+    }
     return lines;
 }
 
-bool GoodsScreen::checkBeforeSave(bool amountFirst) {
-    auto refuse = [this](kit::Edit& field, const QString& what) {
+std::optional<GoodsScreen::SaveFigures> GoodsScreen::checkBeforeSave(bool amountFirst) {
+    auto refuse = [this](kit::Edit& field, const QString& what) -> std::optional<SaveFigures> {
         shell().message(QStringLiteral("%1“%2”不是有效的数字，请重新输入！").arg(what, field.text()), kNote,
                         kit::Icon::Error);
         field.setFocus();
-        return false;
+        return std::nullopt;
     };
     // An empty amount becomes "0" without recomputing the points: points the
     // operator typed by hand are the ones saved.
@@ -229,26 +238,20 @@ bool GoodsScreen::checkBeforeSave(bool amountFirst) {
     };
     receiptSettings_ = ReceiptSettings::read(main_.home());
     if (amountFirst) zeroAmount();
-    if (!lookup.checkAtSave()) return false;
-    if (!GoodsGridCheck(false)) return false;
+    if (!lookup.checkAtSave()) return std::nullopt;
+    if (!GoodsGridCheck(false)) return std::nullopt;
     zeroAmount();
     if (Edit17.text().isEmpty()) Edit17.setText(QStringLiteral("0"));
-    // Nothing that is not a number reaches a statement.
-    if (!db::parseNumber(Edit15.text())) return refuse(Edit15, QStringLiteral("金额"));
-    if (!db::parseNumber(Edit17.text())) return refuse(Edit17, QStringLiteral("积分"));
+    // Nothing that is not a number reaches a statement; the save uses the
+    // values read here.
+    const auto amount = db::parseNumber(Edit15.text());
+    if (!amount) return refuse(Edit15, QStringLiteral("金额"));
+    const auto points = db::parseNumber(Edit17.text());
+    if (!points) return refuse(Edit17, QStringLiteral("积分"));
     if (!Edit16.text().isEmpty() && !db::parseNumber(Edit16.text())) return refuse(Edit16, QStringLiteral("现金收款"));
-    return goodsAmountsAreNumbers();
-}
-
-bool GoodsScreen::goodsAmountsAreNumbers() {
-    for (const GoodsLine& line : goodsLines()) {
-        if (!db::parseNumber(line.amount)) {
-            shell().message(QStringLiteral("商品“%1”的金额“%2”不是有效的数字，请重新输入！").arg(line.goods, line.amount),
-                            kNote, kit::Icon::Error);
-            return false;
-        }
-    }
-    return true;
+    auto lines = readGoodsLines();
+    if (!lines) return std::nullopt;
+    return SaveFigures{*amount, *points, std::move(*lines)};
 }
 
 TransactionRow GoodsScreen::rowFor(const QString& number) const {
@@ -256,8 +259,8 @@ TransactionRow GoodsScreen::rowFor(const QString& number) const {
             main_.currentLogin.operatorNumber};
 }
 
-bool GoodsScreen::saveGoodsTransaction(const SaveKind& kind) {
-    const double points = *db::parseNumber(Edit17.text());
+bool GoodsScreen::saveGoodsTransaction(const SaveFigures& figures, const SaveKind& kind) {
+    const double points = figures.points;
     const QString card = lookup.lookedUpCard();
     lookup.rememberCard(card);
     const double newBalance =
@@ -272,13 +275,11 @@ bool GoodsScreen::saveGoodsTransaction(const SaveKind& kind) {
         if (kind.takesPoints) subtractFromBalance(dm_, card, points);
         else addToBalance(dm_, card, points);
         writeJournalRow(dm_, row, signedValue(points), kind.reason);
-        const auto lines = goodsLines();
-        if (!goodsSummary_.isEmpty() && !lines.empty()) {
-            for (const GoodsLine& line : lines)
-                writeConsumptionRow(dm_, row, line.goods, signedValue(*db::parseNumber(line.amount)), kind.reason);
+        if (!goodsSummary_.isEmpty() && !figures.lines.empty()) {
+            for (const GoodsLine& line : figures.lines)
+                writeConsumptionRow(dm_, row, line.goods, signedValue(line.amount), kind.reason);
         } else {
-            writeConsumptionRow(dm_, row, QStringLiteral("无商品"), signedValue(*db::parseNumber(Edit15.text())),
-                                kind.reason);
+            writeConsumptionRow(dm_, row, QStringLiteral("无商品"), signedValue(figures.amount), kind.reason);
         }
         if (kind.takesPoints) CategoryByUpperBound(dm_, card, newBalance);
         else CategoryByLowerBound(dm_, card, newBalance);

@@ -64,15 +64,24 @@ protected:
     // The save button.
     virtual void save() = 0;
 
-    // Steps every save shares before its transaction; false when refused.
-    // Leaves the amount and points fields holding numbers.
-    bool checkBeforeSave(bool amountFirst);
-    // The filled goods lines in row order: goods name and amount text.
+    // A filled goods line: its goods name and its amount read as a number.
     struct GoodsLine {
         QString goods;
-        QString amount;
+        double amount;
     };
-    std::vector<GoodsLine> goodsLines() const;
+    // The figures a save writes, read once by the checks.
+    struct SaveFigures {
+        double amount;
+        double points;
+        std::vector<GoodsLine> lines;   // in row order
+    };
+    // Steps every save shares before its transaction; nothing when refused
+    // (the refusal was shown). Leaves the amount and points fields holding
+    // numbers.
+    std::optional<SaveFigures> checkBeforeSave(bool amountFirst);
+    // The filled goods lines in row order; nothing, after saying which, when
+    // an amount is not a number.
+    std::optional<std::vector<GoodsLine>> readGoodsLines();
     // The values every row of the save shares.
     TransactionRow rowFor(const QString& number) const;
     // The save of a purchase or a return after its checks: in one
@@ -86,7 +95,7 @@ protected:
         QString doneMessage;
         bool takesPoints;               // a return takes the points back
     };
-    bool saveGoodsTransaction(const SaveKind& kind);
+    bool saveGoodsTransaction(const SaveFigures& figures, const SaveKind& kind);
     void reset();
     void computeJournalNumber();
 
@@ -101,8 +110,6 @@ private:
     void unlockEntry();
     void lockEntry();
     void clearEntry();
-    // Every filled goods line's amount is a number; else says which is not.
-    bool goodsAmountsAreNumbers();
 
     Texts texts_;
     QString goodsSummary_;

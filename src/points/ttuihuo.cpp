@@ -17,12 +17,13 @@ Ttuihuo::Ttuihuo(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
 }
 
 void Ttuihuo::SaveReturn() {
-    if (!checkBeforeSave(false)) return;
-    if (*db::parseNumber(Edit17.text()) < 0) {
+    const auto figures = checkBeforeSave(false);
+    if (!figures) return;
+    if (figures->points < 0) {
         shell().message(QStringLiteral("积分减少小于或等于零，不能保存！"), QStringLiteral("提示！"), kit::Icon::Error);
         return;
     }
-    if (saveGoodsTransaction({ReceiptKind::Return, kReturn, QStringLiteral("退货减积分成功！"), true}))
+    if (saveGoodsTransaction(*figures, {ReceiptKind::Return, kReturn, QStringLiteral("退货减积分成功！"), true}))
         computeJournalNumber();
 }
 

@@ -16,12 +16,13 @@ Tzengjiajifen::Tzengjiajifen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
 }
 
 void Tzengjiajifen::SavePurchase() {
-    if (!checkBeforeSave(true)) return;
-    if (*db::parseNumber(Edit17.text()) < 0) {
+    const auto figures = checkBeforeSave(true);
+    if (!figures) return;
+    if (figures->points < 0) {
         shell().message(QStringLiteral("积分增加小于零，不能保存！"), QStringLiteral("提示"), kit::Icon::Error);
         return;
     }
-    saveGoodsTransaction({ReceiptKind::Purchase, kPurchase, QStringLiteral("增加积分成功！"), false});
+    saveGoodsTransaction(*figures, {ReceiptKind::Purchase, kPurchase, QStringLiteral("增加积分成功！"), false});
 }
 
 }  // namespace points
