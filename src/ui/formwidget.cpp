@@ -71,12 +71,6 @@ private:
 
 }  // namespace
 
-TypingPlace typingPlace(int cursor, int selectionStart, int selectionLength, int textLength) {
-    if (selectionLength > 0)
-        return (selectionStart == 0 && selectionLength == textLength) ? TypingPlace::Whole : TypingPlace::Inside;
-    return cursor >= textLength ? TypingPlace::End : TypingPlace::Inside;
-}
-
 std::unique_ptr<ControlBinding> makeBinding(FormWidget& owner, kit::Control& c, QWidget* parent) {
     if (auto* x = dynamic_cast<kit::Label*>(&c)) return bindLabel(owner, *x, parent);
     if (auto* x = dynamic_cast<kit::Edit*>(&c)) return bindEdit(owner, *x, parent);
@@ -236,8 +230,11 @@ bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
         // Focus events raised while the kit itself is acting (a message box
         // of an exit handler, a widget hidden by a refresh) are not the
         // operator's moves.
-        if (refreshing_ || depth_ || form_.focused() == control || !control->canFocus()) return false;
-        call([this, control] { form_.moveFocusTo(*control); });
+        if (refreshing_ || depth_ || !control->canFocus()) return false;
+        if (form_.focused() != control) call([this, control] { form_.moveFocusTo(*control); });
+        // The widget shows the kit's caret and selection (all of it when
+        // entered from the keyboard); a mouse press then places the caret.
+        if (ControlBinding* b = bindingFor(control)) refreshBinding(*b);
         return false;
     }
     return handleKey(control, static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
@@ -257,6 +254,7 @@ bool FormWidget::handleKey(kit::Control* control, QWidget* widget, QKeyEvent* ke
         return true;
     }
     if (mods != Qt::NoModifier) return false;
+    if (b->navigated(widget, key->key())) return true;
     QString text;
     if (key->key() == Qt::Key_Backspace)
         text = QStringLiteral("\b");

@@ -133,6 +133,9 @@ public:
     virtual bool typed(QWidget* /*source*/, const QString& /*text*/) { return false; }
     // Whether Enter belongs to the widget itself (an open cell editor).
     virtual bool ownsEnter(QWidget* /*source*/) const { return false; }
+    // A navigation key without modifiers (arrows, pages, Home, End) on the
+    // control's widget; returns true when the key was consumed.
+    virtual bool navigated(QWidget* /*source*/, int /*key*/) { return false; }
 
     // Runs an operator action, then shows the kit state again (the kit may
     // have refused what the widget already shows).
