@@ -128,18 +128,24 @@ ControlBinding* FormWidget::bindingFor(const kit::Control* control) const {
     return nullptr;
 }
 
-void FormWidget::call(const std::function<void()>& work) {
+void FormWidget::call(const std::function<void()>& work, FocusFollows follows) {
     if (!attached_) return;
     QPointer<FormWidget> self(this);
     ++depth_;
     try {
-        form_.run(work);
+        form_.run([&] {
+            // What a cell editor still holds is the grid's before the form
+            // hears of the Enter, the click or the focus change.
+            if (depth_ == 1)
+                for (auto& b : bindings_) b->flushEdit();
+            if (self && attached_) work();
+        });
     } catch (...) {
         // form.run shows what a handler throws; nothing may leave a slot.
     }
     if (!self) return;
     --depth_;
-    if (depth_ == 0 && attached_) {
+    if (depth_ == 0 && attached_ && follows == FocusFollows::Kit) {
         syncFocusFromKit();
         // Once more when the event that started the action is done with: a
         // mouse press gives its widget the focus after its handlers ran.

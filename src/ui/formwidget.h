@@ -51,7 +51,11 @@ public:
     // Runs an operator action on the kit: under the form's error handler, with
     // focus events held back until the outermost action returns, after which
     // the widget focus follows the kit's focused control.
-    void call(const std::function<void()>& work);
+    // FocusFollows::Widget: the widget focus is on its way elsewhere by
+    // itself (an editor closing as the focus leaves it); the kit hears of
+    // it from the widget that gets it.
+    enum class FocusFollows { Kit, Widget };
+    void call(const std::function<void()>& work, FocusFollows follows = FocusFollows::Kit);
     bool inKitCall() const { return depth_ > 0; }
 
     // True while widgets are being refreshed from kit state: widget signals
@@ -136,6 +140,9 @@ public:
     // A navigation key without modifiers (arrows, pages, Home, End) on the
     // control's widget; returns true when the key was consumed.
     virtual bool navigated(QWidget* /*source*/, int /*key*/) { return false; }
+    // Hands an edit still open in the widget (a grid's cell editor) to the
+    // kit, before the form handles any operator action.
+    virtual void flushEdit() {}
 
     // Runs an operator action, then shows the kit state again (the kit may
     // have refused what the widget already shows).
