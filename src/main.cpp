@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
 #include "ui/qtshell.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(kit::kProductTitle);
     ui::installFonts();
+    ui::installChineseTranslations();
 
     const QString home = app::resolveHome(QApplication::arguments(), QApplication::applicationDirPath());
     ui::QtShell shell;

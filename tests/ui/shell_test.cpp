@@ -6,9 +6,12 @@
 #include "ui/qtshell.h"
 #include "ui/reportpreview.h"
 #include "ui/reportpainter.h"
+#include "ui/translations.h"
 #include "ui_fixture.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -194,4 +197,15 @@ TEST(Fonts, TheWindowsFaceNamesResolveToFacesWithChineseCharacters) {
     }
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), ui::heiFamily());
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("黑体"))).family(), ui::heiFamily()) << "a plain QFont too";
+}
+
+TEST(Chinese, QtsOwnDialogsSpeakChinese) {
+    ASSERT_TRUE(ui::installChineseTranslations()) << "Qt's translations are installed";
+    QFileDialog dialog(nullptr, QStringLiteral("请选择相应的Excel文件"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    QStringList texts;
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) texts << b->text();
+    for (QLabel* l : dialog.findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("取消"))) << texts.join(' ').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Cancel")));
 }
