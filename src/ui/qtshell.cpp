@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QDialog>
 #include <QFileDialog>
 #include <QImageReader>
@@ -397,7 +400,22 @@ void QtShell::singleShot(int ms, std::function<void()> callback) {
     });
 }
 
-bool QtShell::openWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtShell::openWithDesktop(const QString& path) {
+    if (!QFileInfo::exists(path)) return false;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // The desktop's opener says within moments whether anything can open
+    // the file; one that is still running has started a program showing it.
+    auto* process = new QProcess(timers_.get());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start(opener, {path});
+    if (!process->waitForStarted(2000)) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(1500)) return true;
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+}
 
 bool QtShell::pictureLoads(const QString& path) {
     if (path.isEmpty()) return false;
@@ -417,7 +435,7 @@ bool QtShell::renderPdf(const kit::ReportDocument& doc, const QString& path, QSt
 bool QtShell::print(const kit::ReportDocument& doc, bool preview, QString* failure) {
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     if (!preview && printerInfo.isNull()) {
-        if (failure) *failure = QStringLiteral("no default printer");
+        if (failure) *failure = QStringLiteral("没有默认打印机");
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -426,7 +444,7 @@ bool QtShell::print(const kit::ReportDocument& doc, bool preview, QString* failu
     printer.setFullPage(false);
     printer.setCopyCount(std::max(1, doc.copies));
     if (!printer.setPageLayout(reportPageLayout(doc))) {
-        if (failure) *failure = QStringLiteral("the printer does not accept the paper size");
+        if (failure) *failure = QStringLiteral("打印机不接受这种纸张大小");
         if (!preview) return false;
     }
     if (preview) {
@@ -436,7 +454,7 @@ bool QtShell::print(const kit::ReportDocument& doc, bool preview, QString* failu
         return true;
     }
     if (!paintReport(printer, doc)) {
-        if (failure) *failure = QStringLiteral("cannot print on %1").arg(printer.printerName());
+        if (failure) *failure = QStringLiteral("打印机“%1”不能打印").arg(printer.printerName());
         return false;
     }
     return true;

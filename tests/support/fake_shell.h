@@ -42,6 +42,7 @@ public:
     std::deque<std::function<void(kit::Form&)>> modalScripts;
     bool picturesLoad = true;     // pictureLoads() also needs the file to exist
     bool printerInstalled = true;
+    bool desktopOpens = true;     // openWithDesktop() also needs the file to exist
 
     // --- what happened ---------------------------------------------------------
     std::vector<ShownMessage> messages;
