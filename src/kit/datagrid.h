@@ -70,6 +70,9 @@ public:
     // round) whose cell in the given shown column contains the text
     // (case-insensitive); -1 searches every column. Returns the row or -1.
     qsizetype find(const QString& text, int shownColumn = -1);
+    // The operator's find (the find dialog, or finding the same text again):
+    // as find over every column, and when no row holds the text it says so.
+    void findNext(const QString& text);
 
     std::function<void()> onDoubleClick;
     std::function<void()> onRowChanged;

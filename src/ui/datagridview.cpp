@@ -284,9 +284,7 @@ public:
 private:
     void findNext() {
         if (lastFind_.isEmpty()) return;
-        act([this] {
-            if (grid().find(lastFind_) < 0) QApplication::beep();
-        });
+        act([this] { grid().findNext(lastFind_); });
     }
 
     void connectSelection() {

@@ -7,6 +7,7 @@
 #include "ui/bindings.h"
 #include "ui/style.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QBoxLayout>
@@ -197,7 +198,9 @@ void FormWidget::syncFocusFromKit() {
     if (!w || !w->isEnabled() || !w->isVisibleTo(window())) return;
     QWidget* now = QApplication::focusWidget();
     if (now && (now == w || w->isAncestorOf(now))) return;
-    w->setFocus(Qt::OtherFocusReason);
+    // A button that gets the focus shows its focus frame, which the style
+    // draws only after a focus move from the keyboard.
+    w->setFocus(qobject_cast<QAbstractButton*>(w) ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 void FormWidget::captionChanged() {

@@ -115,7 +115,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Escape) return;   // the forms have no cancel key
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            view_->call([this] { form_.pressEscape(); });   // as the form's 退出 or 取消
+            return;
+        }
         QDialog::keyPressEvent(e);
     }
     bool event(QEvent* e) override {
