@@ -50,6 +50,9 @@ public:
     void setMultiLine(bool m);
     KeyFilter keyFilter() const { return keyFilter_; }
     void setKeyFilter(KeyFilter f) { keyFilter_ = f; }
+    // Room for this many digits shown whole (a Chinese character takes
+    // two); 0 leaves the width to the layout.
+    int widthChars = 0;
 
     // The caret and the selection. A text set by the program puts the caret
     // at its end; entering the field from the keyboard selects it all.

@@ -47,6 +47,7 @@ public:
     static QString cellText(const db::Result& result, qsizetype row, int resultColumn, bool yesNo);
 
     bool rowSelect = false;               // whole rows are selected
+    int visibleRows = 0;                  // rows the grid has room for at least (0: the layout decides)
     TitleClick titleClick = TitleClick::Sort;
 
     // Footer row: one text per shown column (empty = blank); no footer when empty.

@@ -52,6 +52,9 @@ public:
 
     // Placement hints: top-left within the frame, or centred (the default).
     std::optional<std::pair<int, int>> position;   // {left, top}
+    // The least size the window opens at, in pixels {width, height}; the
+    // window is larger when its layout needs more.
+    std::optional<std::pair<int, int>> minimumSize;
     bool minimizeButton = false;
     bool closeButton = true;
 

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -284,35 +285,67 @@ QLabel* FormWidget::captionLabel(const kit::Box::Item& item, QWidget* field, QWi
 }
 
 QLayout* FormWidget::buildBox(const kit::Box& box, QWidget* parent) {
+    return box.hasOverlay() ? buildOverlaidBox(box, parent) : buildFlow(box, parent);
+}
+
+QLayout* FormWidget::buildFlow(const kit::Box& box, QWidget* parent) {
     using Kind = kit::Box::Kind;
     using Type = kit::Box::Item::Type;
-    if (box.kind() == Kind::Fields) {
-        auto* form = new QFormLayout;
-        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        for (const auto& item : box.items()) {
-            switch (item.type) {
-            case Type::Control: {
-                QWidget* w = buildControl(*item.control, parent);
-                if (!w) break;
-                if (item.caption.isEmpty()) {
-                    form->addRow(w);
-                } else {
-                    QLabel* label = captionLabel(item, w, parent);
-                    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                    form->addRow(label, w);
-                }
+    if (box.kind() != Kind::Fields) {
+        auto* layout = new QBoxLayout(box.kind() == Kind::Row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        addItems(layout, box, 0, parent);
+        return layout;
+    }
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    for (const auto& item : box.items()) {
+        switch (item.type) {
+        case Type::Control: {
+            QWidget* w = buildControl(*item.control, parent);
+            if (!w) break;
+            if (item.caption.isEmpty()) {
+                form->addRow(w);
+            } else {
+                QLabel* label = captionLabel(item, w, parent);
+                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                form->addRow(label, w);
+            }
+            break;
+        }
+        case Type::Box: {
+            // A captioned field with buttons beside it: its caption stands
+            // in the column of the other captions.
+            const kit::Box& inner = *item.box;
+            const kit::Box::Item* first = inner.items().empty() ? nullptr : &inner.items().front();
+            QWidget* w = nullptr;
+            if (inner.kind() == Kind::Row && first && first->type == Type::Control && !first->caption.isEmpty() &&
+                !inner.hasOverlay())
+                w = buildControl(*first->control, parent);
+            if (!w) {
+                form->addRow(buildBox(inner, parent));
                 break;
             }
-            case Type::Box: form->addRow(buildBox(*item.box, parent)); break;
-            case Type::Stretch: form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding)); break;
-            case Type::Text: form->addRow(textLabel(item.caption, item.style, parent)); break;
-            }
+            auto* row = new QHBoxLayout;
+            row->addWidget(w, 1);
+            addItems(row, inner, 1, parent);
+            QLabel* label = captionLabel(*first, w, parent);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            form->addRow(label, row);
+            break;
         }
-        return form;
+        case Type::Stretch: form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding)); break;
+        case Type::Text: form->addRow(textLabel(item.caption, item.style, parent)); break;
+        case Type::Overlay: break;
+        }
     }
-    auto* layout = new QBoxLayout(box.kind() == Kind::Row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    for (const auto& item : box.items()) {
+    return form;
+}
+
+void FormWidget::addItems(QBoxLayout* layout, const kit::Box& box, std::size_t from, QWidget* parent) {
+    using Type = kit::Box::Item::Type;
+    for (std::size_t i = from; i < box.items().size(); ++i) {
+        const auto& item = box.items()[i];
         switch (item.type) {
         case Type::Control: {
             QWidget* w = buildControl(*item.control, parent);
@@ -330,9 +363,70 @@ QLayout* FormWidget::buildBox(const kit::Box& box, QWidget* parent) {
         case Type::Box: layout->addLayout(buildBox(*item.box, parent)); break;
         case Type::Stretch: layout->addStretch(1); break;
         case Type::Text: layout->addWidget(textLabel(item.caption, item.style, parent)); break;
+        case Type::Overlay: break;
         }
     }
-    return layout;
+}
+
+namespace {
+
+// Keeps a widget laid over its host: from below another widget's line (or
+// the top) to the bottom, across the whole width, above the host's content.
+class OverlayPlacer : public QObject {
+public:
+    OverlayPlacer(QWidget* host, QWidget* overlay, QWidget* below)
+        : QObject(overlay), host_(host), overlay_(overlay), below_(below) {
+        host->installEventFilter(this);
+        overlay->installEventFilter(this);
+        overlay->setAutoFillBackground(true);   // what lies under it does not show through
+        if (below) below->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::LayoutRequest: place(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void place() {
+        int top = 0;
+        if (below_) top = below_->mapTo(host_, QPoint(0, below_->height())).y() + kGap;
+        const QRect area(0, top, host_->width(), std::max(0, host_->height() - top));
+        if (overlay_->geometry() != area) overlay_->setGeometry(area);
+        overlay_->raise();
+    }
+
+    static constexpr int kGap = 4;
+    QPointer<QWidget> host_;
+    QWidget* overlay_;
+    QPointer<QWidget> below_;
+};
+
+}  // namespace
+
+QLayout* FormWidget::buildOverlaidBox(const kit::Box& box, QWidget* parent) {
+    // The box gets a widget of its own for the overlays to lie on.
+    auto* host = new QWidget(parent);
+    QLayout* content = buildFlow(box, host);
+    content->setContentsMargins(0, 0, 0, 0);
+    host->setLayout(content);
+    for (const auto& item : box.items()) {
+        if (item.type != kit::Box::Item::Type::Overlay) continue;
+        QWidget* w = buildControl(*item.control, host);
+        if (!w) continue;
+        new OverlayPlacer(host, w, widgetFor(item.below));
+    }
+    auto* wrap = new QVBoxLayout;
+    wrap->setContentsMargins(0, 0, 0, 0);
+    wrap->addWidget(host);
+    return wrap;
 }
 
 QWidget* FormWidget::buildControl(kit::Control& control, QWidget* parent) {

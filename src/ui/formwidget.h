@@ -106,6 +106,13 @@ protected:
 private:
     ControlBinding* bindingFor(const kit::Control* control) const;
     QLayout* buildBox(const kit::Box& box, QWidget* parent);
+    // A box's own controls, without the ones laid over it.
+    QLayout* buildFlow(const kit::Box& box, QWidget* parent);
+    // A box with controls laid over it: a widget holds the box's flow and the
+    // overlays on top.
+    QLayout* buildOverlaidBox(const kit::Box& box, QWidget* parent);
+    // The items of a row or column box from the given one on.
+    void addItems(class QBoxLayout* layout, const kit::Box& box, std::size_t from, QWidget* parent);
     // The caption beside a field, tied to the field it names.
     QLabel* captionLabel(const kit::Box::Item& item, QWidget* field, QWidget* parent);
     QWidget* buildControl(kit::Control& control, QWidget* parent);

@@ -123,6 +123,11 @@ public:
             QObject::connect(memo_, &QPlainTextEdit::selectionChanged, memo_, [this] { caretMoved(); });
         } else {
             line_ = new QLineEdit(parent);
+            if (c.widthChars > 0) {
+                // Room for the digits beside the frame and the text margins.
+                const QFontMetrics digits(line_->font());
+                line_->setMinimumWidth(digits.horizontalAdvance(QString(c.widthChars, u'0')) + 14);
+            }
             QObject::connect(line_, &QLineEdit::textEdited, line_,
                              [this](const QString& text) { edited(text, caretOf(line_)); });
             QObject::connect(line_, &QLineEdit::cursorPositionChanged, line_, [this] { caretMoved(); });
@@ -398,6 +403,12 @@ public:
     ButtonBinding(FormWidget& owner, kit::Button& c, QWidget* parent)
         : ControlBinding(owner, c), button_(new QPushButton(c.caption(), parent)) {
         button_->setAutoDefault(false);
+        // A button captioned with dots only (a search or a file chooser
+        // beside a field) is small.
+        if (c.caption() == QStringLiteral("…") || c.caption() == QStringLiteral("...")) {
+            const int side = button_->sizeHint().height();
+            button_->setFixedWidth(std::max(side, button_->fontMetrics().horizontalAdvance(c.caption()) + 12));
+        }
         // A mouse click leaves the focus to the kit: the click moves it there
         // after the exit handler of the control that had it.
         button_->setFocusPolicy(c.takesFocus ? Qt::TabFocus : Qt::NoFocus);
@@ -446,7 +457,11 @@ public:
         : ControlBinding(owner, c), label_(new QLabel(parent)) {
         label_->setScaledContents(true);   // stretched to the box
         label_->setMinimumSize(96, 120);
-        label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        // The box keeps its room while it shows no picture, so that its
+        // window does not change size when a picture comes or goes.
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        policy.setRetainSizeWhenHidden(true);
+        label_->setSizePolicy(policy);
         label_->setFrameShape(QFrame::StyledPanel);
         new ClickForwarder(label_, [this] { act([this] { static_cast<kit::PictureBox&>(control_).click(); }); });
     }
