@@ -13,6 +13,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    ui::preferChineseWhenNoLanguageIsSet();
     QApplication application(argc, argv);
     QApplication::setApplicationName(kit::kProductTitle);
     ui::installFonts();

@@ -13,6 +13,9 @@
 #include <QStandardPaths>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -80,6 +83,22 @@ kit::Answer closedAnswer(kit::Buttons buttons) {
     case kit::Buttons::YesNoCancel: return kit::Answer::Cancel;
     }
     return kit::Answer::Cancel;
+}
+
+// The file dialog's type column in Chinese where Qt's translations have
+// no word for it (folders and drives).
+class ChineseFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) return QStringLiteral("驱动器");
+        if (info.isDir()) return QStringLiteral("文件夹");
+        return QFileIconProvider::type(info);
+    }
+};
+
+// The least size a form's window opens at.
+QSize leastSize(const kit::Form& form) {
+    return form.minimumSize ? QSize(form.minimumSize->first, form.minimumSize->second) : QSize();
 }
 
 // A modal dialog around a form. Closing it by its title bar is the form's
@@ -276,8 +295,17 @@ kit::Answer QtShell::message(const QString& text, const QString& caption, kit::I
 // --- file dialogs ------------------------------------------------------------------
 
 std::optional<kit::FileChoice> QtShell::runFileDialog(const kit::FileDialog& d, bool save) {
+    ChineseFileTypes types;   // outlives the dialog that uses it
     QFileDialog dialog(dialogParent(), d.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setIconProvider(&types);
+    // Room for the names, sizes and types shown whole.
+    dialog.resize(800, 500);
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save && !d.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -307,6 +335,7 @@ kit::ModalResult QtShell::showModal(kit::Form& form) {
     dialog.view()->call([&] { form.shown(); });
     if (!form.isClosing()) {
         dialog.adjustSize();
+        dialog.resize(dialog.size().expandedTo(leastSize(form)));
         dialog.exec();
     }
     dialog.view()->detach();
@@ -326,6 +355,8 @@ void QtShell::hostChild(kit::Form& form) {
         hosted_[&form] = {window, view};
         view->call([&] { form.shown(); });
         if (!hosted_.count(&form)) return;
+        window->adjustSize();
+        window->resize(window->size().expandedTo(leastSize(form)));
         window->show();
         window->activateWindow();
         view->syncFocusFromKit();
@@ -342,6 +373,7 @@ void QtShell::hostChild(kit::Form& form) {
     // Sized after the show handler has filled the form (a grid's columns
     // decide how wide it wants to be).
     sub->adjustSize();
+    sub->resize(sub->size().expandedTo(leastSize(form)));
     if (form.position) {
         sub->move(form.position->first, form.position->second);
     } else {

@@ -20,4 +20,12 @@ bool installChineseTranslations() {
     return QCoreApplication::installTranslator(translator);
 }
 
+void preferChineseWhenNoLanguageIsSet() {
+    auto unset = [](const char* name) {
+        const QByteArray value = qgetenv(name);
+        return value.isEmpty() || value == "C" || value == "POSIX" || value.startsWith("C.");
+    };
+    if (unset("LC_ALL") && unset("LANG")) qputenv("LANG", "zh_CN.UTF-8");
+}
+
 }  // namespace ui

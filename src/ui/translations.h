@@ -10,4 +10,9 @@ namespace ui {
 // then stay English).
 bool installChineseTranslations();
 
+// A machine without a language of its own (no LANG, or C/POSIX) gets
+// Chinese for what Qt takes from the system's locale (the dates and sizes in
+// file dialogs). Call before the QApplication exists.
+void preferChineseWhenNoLanguageIsSet();
+
 }  // namespace ui
