@@ -2,46 +2,19 @@
 // the mouse: what the cell editor holds is the grid's before the screen
 // reacts to Enter, to a click or to the focus leaving.
 
-#include "app/startup.h"
-#include "points/tzengjiajifen.h"
-#include "ui/formwidget.h"
-#include "ui_fixture.h"
+#include "purchase_fixture.h"
 
-#include <QLineEdit>
 #include <QTableView>
-#include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
-struct GoodsGrid : testing::Test {
-    testing_support::TempHome home, locks;
-    ui_testing::RecordingShell shell;
-    app::Program program{shell, home.path(), locks.path()};
-    points::Tzengjiajifen* screen = nullptr;
-    ui::FormWidget* view = nullptr;
-
+struct GoodsGrid : ui_testing::PurchaseScreen {
     void SetUp() override {
-        ASSERT_EQ(program.start(), app::Program::Outcome::Running);
-        program.mainWindow().currentLogin = {QStringLiteral("0001"), QString()};
-        db::Connection& conn = program.DM1().ADOConnection1;
-        conn.exec(QStringLiteral("insert into 卡类别 values ('银卡', 10, 1, 1, 0, 0)"));
-        conn.exec(QStringLiteral("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 积分, 口头挂失标志) "
-                                 "values ('80012345', '银卡', '王小明', 100, 0)"));
-        screen = &static_cast<points::Tzengjiajifen&>(shell.openChildWindow(
-            QStringLiteral("购物或换货增加积分"),
-            [this] { return std::make_unique<points::Tzengjiajifen>(shell, program.DM1(), program.mainWindow()); }));
-        view = shell.childWidget(*screen);
-        ASSERT_NE(view, nullptr);
-        view->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
-        screen->lookup.cardNumber.setFocus();
-        screen->typeText(QStringLiteral("80012345\r"));
-        ASSERT_TRUE(screen->Edit15.enabled());
+        PurchaseScreen::SetUp();
+        lookUp();
     }
 
     QTableView* table() const { return view->widgetAs<QTableView>(screen->AdvStringGrid1); }
-    QLineEdit* field(const kit::Edit& e) const { return view->widgetAs<QLineEdit>(e); }
 
     // Keys go where the focus is at each key, as they do from a keyboard.
     static void typeKeys(const QString& keys) {
