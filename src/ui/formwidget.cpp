@@ -199,9 +199,10 @@ void FormWidget::syncFocusFromKit() {
     if (!w || !w->isEnabled() || !w->isVisibleTo(window())) return;
     QWidget* now = QApplication::focusWidget();
     if (now && (now == w || w->isAncestorOf(now))) return;
-    // A button that gets the focus shows its focus frame, which the style
-    // draws only after a focus move from the keyboard.
-    w->setFocus(qobject_cast<QAbstractButton*>(w) ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    // A button (or check box) that gets the focus shows its focus frame,
+    // which the style draws only in a window whose focus moved by keyboard.
+    if (qobject_cast<QAbstractButton*>(w)) w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    w->setFocus(Qt::OtherFocusReason);
 }
 
 void FormWidget::captionChanged() {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -233,6 +234,10 @@ TEST(StringGridView, CellEditorsCommitThroughTheKitWithTheColumnsFilterAndList) 
     auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(line, nullptr);
     QTest::keyClicks(line, "12a.5");
+    QInputMethodEvent commit;   // an input method's text passes the filter too
+    commit.setCommitString(QStringLiteral("三"));
+    QApplication::sendEvent(line, &commit);
+    EXPECT_EQ(line->text(), "12.5");
     QTest::keyClick(line, Qt::Key_Return);
     QApplication::processEvents();   // the editor commits once back in the loop
     EXPECT_EQ(screen.Goods.cell(2, 1), "12.5");
