@@ -8,13 +8,16 @@
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
 #include "ui/qtshell.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    ui::preferChineseWhenNoLanguageIsSet();
     QApplication application(argc, argv);
     QApplication::setApplicationName(kit::kProductTitle);
     ui::installFonts();
+    ui::installChineseTranslations();
 
     const QString home = app::resolveHome(QApplication::arguments(), QApplication::applicationDirPath());
     ui::QtShell shell;

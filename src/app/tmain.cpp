@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 
 namespace app {
 
@@ -197,7 +198,17 @@ bool TMAIN::requestClose() {
     return true;
 }
 
-void TMAIN::openHelp() { shell().openWithDesktop(QDir(home_).filePath(QStringLiteral("help.html"))); }
+void TMAIN::openHelp() {
+    const QString path = QDir::toNativeSeparators(QDir(home_).filePath(QStringLiteral("help.html")));
+    // The operator hears why no help comes up.
+    if (!QFileInfo::exists(path)) {
+        shell().message(QStringLiteral("找不到帮助文件“%1”。").arg(path), QStringLiteral("提示"), kit::Icon::Warning);
+        return;
+    }
+    if (!shell().openWithDesktop(path))
+        shell().message(QStringLiteral("无法打开帮助文件“%1”：系统中没有能打开网页的程序。\n请安装网页浏览器后再试。").arg(path),
+                        QStringLiteral("提示"), kit::Icon::Warning);
+}
 
 kit::MenuItem* TMAIN::menuItem(const QString& menu, const QString& item) const {
     kit::MenuItem* m = menuBar.find(menu);

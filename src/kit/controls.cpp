@@ -5,6 +5,8 @@
 #include "kit/form.h"
 #include "kit/shell.h"
 
+#include <algorithm>
+
 namespace kit {
 
 bool keyAccepted(KeyFilter filter, QChar ch) {
@@ -13,21 +15,6 @@ bool keyAccepted(KeyFilter filter, QChar ch) {
     if (ch.isDigit() && ch.unicode() < 0x80) return true;
     if (ch == u'.') return true;
     return filter == KeyFilter::SignedNumeric && ch == u'-';
-}
-
-// Applies one typed character to a text, as an edit field does: Backspace
-// removes the last character (or a whole selection), other characters
-// replace a whole selection or go to the end.
-static QString applyKey(QString text, bool& allSelected, QChar ch) {
-    if (ch == u'\b') {
-        if (allSelected) text.clear();
-        else if (!text.isEmpty()) text.chop(1);
-    } else {
-        if (allSelected) text.clear();
-        text.append(ch);
-    }
-    allSelected = false;
-    return text;
 }
 
 // --- Label -------------------------------------------------------------------
@@ -49,14 +36,16 @@ void Label::click() {
 Edit::Edit(Form& form, QString name) : Control(form, std::move(name)) {}
 
 void Edit::setText(const QString& t) {
-    allSelected_ = false;
-    if (text_ == t) {
-        changed();
-        return;
-    }
-    text_ = t;
+    EditText next = edit_;
+    next.setText(t);
+    apply(next);
+}
+
+void Edit::apply(const EditText& next) {
+    const bool textChanged = next.text() != edit_.text();
+    edit_ = next;
     changed();
-    if (onChange) onChange();
+    if (textChanged && onChange) onChange();
 }
 
 void Edit::setReadOnly(bool r) {
@@ -75,7 +64,12 @@ void Edit::setMultiLine(bool m) {
 }
 
 void Edit::selectAll() {
-    allSelected_ = true;
+    edit_.selectAll();
+    changed();
+}
+
+void Edit::select(int anchor, int cursor) {
+    edit_.select(anchor, cursor);
     changed();
 }
 
@@ -97,16 +91,21 @@ void Edit::typeOne(QChar ch) {
         if (!multiLine_) return;
         ch = u'\n';
     }
-    setText(applyKey(text_, allSelected_, ch));
+    EditText next = edit_;
+    next.key(ch);
+    apply(next);
 }
 
 void Edit::userEdited(const QString& newText) {
     form().run([&] {
-        if (readOnly_) {
+        if (readOnly_ || !enabled()) {
             changed();   // the renderer puts the real text back
             return;
         }
-        setText(newText);
+        const EditText::Change change = edit_.changeTo(newText);
+        EditText next = edit_;
+        next.replace(change.start, change.length, acceptedText(keyFilter_, change.inserted, multiLine_));
+        apply(next);
     });
 }
 
@@ -128,15 +127,14 @@ void ComboBox::addItem(const QString& item) {
 void ComboBox::setItemIndex(int i) {
     if (i < -1 || i >= items_.size()) i = -1;
     index_ = i;
-    text_ = i >= 0 ? items_[i] : (editable_ ? text_ : QString());
-    if (i < 0 && !editable_) text_.clear();
+    if (i >= 0) edit_.setText(items_[i]);
+    else if (!editable_) edit_.setText(QString());
     changed();
 }
 
 void ComboBox::setText(const QString& t) {
-    text_ = t;
+    edit_.setText(t);
     index_ = int(items_.indexOf(t));
-    allSelected_ = false;
     changed();
 }
 
@@ -146,19 +144,44 @@ void ComboBox::setEditable(bool e) {
 }
 
 void ComboBox::selectAll() {
-    allSelected_ = true;
+    edit_.selectAll();
     changed();
+}
+
+void ComboBox::select(int anchor, int cursor) {
+    edit_.select(anchor, cursor);
+    changed();
+}
+
+void ComboBox::takeText(const EditText& next) {
+    edit_ = next;
+    index_ = int(items_.indexOf(next.text()));
+    changed();
+    if (onChange) onChange();
 }
 
 void ComboBox::choose(int index) {
     form().run([&] {
         if (!enabled() || index < 0 || index >= items_.size()) return;
         index_ = index;
-        text_ = items_[index];
-        allSelected_ = false;
+        edit_.setText(items_[index]);
         changed();
         if (onChange) onChange();
         if (onSelect) onSelect();
+    });
+}
+
+void ComboBox::step(int delta) {
+    form().run([&] {
+        if (!enabled() || items_.isEmpty()) return;
+        const int from = index_ >= 0 ? index_ : (delta > 0 ? -1 : int(items_.size()));
+        const int to = std::clamp(from + delta, 0, int(items_.size()) - 1);
+        if (to == index_) return;
+        index_ = to;
+        edit_.setText(items_[to]);
+        if (editable_) edit_.selectAll();
+        changed();
+        if (onChange) onChange();
     });
 }
 
@@ -172,22 +195,23 @@ void ComboBox::type(const QString& chars) {
                 if (ch.isNull()) continue;
             }
             if (ch == u'\r' || ch == u'\n') continue;
-            userEdited(applyKey(text_, allSelected_, ch));
+            EditText next = edit_;
+            next.key(ch);
+            takeText(next);
         }
     });
 }
 
 void ComboBox::userEdited(const QString& newText) {
     form().run([&] {
-        if (!editable_) {
+        if (!editable_ || !enabled()) {
             changed();
             return;
         }
-        text_ = newText;
-        index_ = int(items_.indexOf(newText));
-        allSelected_ = false;
-        changed();
-        if (onChange) onChange();
+        const EditText::Change change = edit_.changeTo(newText);
+        EditText next = edit_;
+        next.replace(change.start, change.length, acceptedText(keyFilter, change.inserted, false));
+        takeText(next);
     });
 }
 

@@ -11,6 +11,7 @@
 // an error there belongs to the handler that called them.
 
 #include "kit/control.h"
+#include "kit/edittext.h"
 
 #include <QDate>
 #include <QString>
@@ -37,7 +38,7 @@ class Edit : public Control {
 public:
     Edit(Form& form, QString name);
 
-    const QString& text() const { return text_; }
+    const QString& text() const { return edit_.text(); }
     void setText(const QString& t);   // fires onChange when the text changes
     void clear() { setText(QString()); }
 
@@ -49,17 +50,30 @@ public:
     void setMultiLine(bool m);
     KeyFilter keyFilter() const { return keyFilter_; }
     void setKeyFilter(KeyFilter f) { keyFilter_ = f; }
+    // Room for this many digits shown whole (a Chinese character takes
+    // two); 0 leaves the width to the layout.
+    int widthChars = 0;
 
+    // The caret and the selection. A text set by the program puts the caret
+    // at its end; entering the field from the keyboard selects it all.
+    int cursorPosition() const { return edit_.cursor(); }
+    int selectionAnchor() const { return edit_.anchor(); }
+    int selectionStart() const { return edit_.selectionStart(); }
+    int selectionLength() const { return edit_.selectionLength(); }
+    QString selectedText() const { return edit_.selectedText(); }
     // Whole text selected (typing replaces it).
-    bool allSelected() const { return allSelected_; }
+    bool allSelected() const { return edit_.allSelected(); }
     void selectAll();
+    // The operator moved the caret or selected (mouse, arrow keys); no event.
+    void select(int anchor, int cursor);
 
-    // Operator: types characters at the end (or over a whole selection);
-    // "\b" is Backspace. Each character passes the key filter and
-    // onKeyPress (which may change it or set it to 0 to discard it), then
-    // fires onChange.
+    // Operator: types characters at the caret (over a selection); "\b" is
+    // Backspace. Each character passes the key filter and onKeyPress (which
+    // may change it or set it to 0 to discard it), then fires onChange.
     void type(const QString& chars);
-    // Operator: the renderer reports a text edited in place (paste, delete).
+    // Operator: the text was edited in place (paste, Delete, an input
+    // method). What changed is found against the current text; characters
+    // the key filter refuses are dropped from what was put in.
     void userEdited(const QString& newText);
 
     std::function<void()> onChange;
@@ -67,12 +81,13 @@ public:
 
 private:
     void typeOne(QChar ch);
+    // Takes a new text and caret; onChange when the text differs.
+    void apply(const EditText& next);
 
-    QString text_;
+    EditText edit_;
     bool readOnly_ = false;
     bool masked_ = false;
     bool multiLine_ = false;
-    bool allSelected_ = false;
     KeyFilter keyFilter_ = KeyFilter::Any;
 };
 
@@ -86,16 +101,25 @@ public:
     void addItem(const QString& item);
     int itemIndex() const { return index_; }
     void setItemIndex(int i);                  // also sets the text; no onChange
-    const QString& text() const { return text_; }
+    const QString& text() const { return edit_.text(); }
     void setText(const QString& t);            // index follows an exact match; no onChange
     bool editable() const { return editable_; } // false: choose from the list only
     void setEditable(bool e);
 
-    bool allSelected() const { return allSelected_; }
+    // The caret and the selection of an editable box, as in Edit.
+    int cursorPosition() const { return edit_.cursor(); }
+    int selectionAnchor() const { return edit_.anchor(); }
+    bool allSelected() const { return edit_.allSelected(); }
     void selectAll();
+    void select(int anchor, int cursor);
 
     // Operator actions; each fires onChange.
     void choose(int index);
+    // The arrow keys on a closed box: the next (+1) or previous (-1) item,
+    // or the first or last (by a large step). The text follows and onChange
+    // fires, but it is no choice from the list: onSelect stays quiet and the
+    // focus stays.
+    void step(int delta);
     void type(const QString& chars);
     void userEdited(const QString& newText);
     // Operator opens the drop-down list: onDropDown may refill it first.
@@ -108,11 +132,12 @@ public:
     KeyFilter keyFilter = KeyFilter::Any;
 
 private:
+    void takeText(const EditText& next);
+
     QStringList items_;
     int index_ = -1;
-    QString text_;
+    EditText edit_;
     bool editable_ = true;
-    bool allSelected_ = false;
 };
 
 class CheckBox : public Control {

@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "kit/form.h"
+#include "kit/shell.h"
 
 #include <algorithm>
 
@@ -115,6 +116,14 @@ qsizetype DataGrid::find(const QString& text, int shownColumn) {
         }
     }
     return -1;
+}
+
+void DataGrid::findNext(const QString& text) {
+    if (text.isEmpty()) return;
+    form().run([&] {
+        if (find(text) < 0)
+            form().shell().message(QStringLiteral("找不到“%1”。").arg(text), QStringLiteral("查找"), Icon::Information);
+    });
 }
 
 }  // namespace kit

@@ -47,6 +47,7 @@ public:
     static QString cellText(const db::Result& result, qsizetype row, int resultColumn, bool yesNo);
 
     bool rowSelect = false;               // whole rows are selected
+    int visibleRows = 0;                  // rows the grid has room for at least (0: the layout decides)
     TitleClick titleClick = TitleClick::Sort;
 
     // Footer row: one text per shown column (empty = blank); no footer when empty.
@@ -70,6 +71,9 @@ public:
     // round) whose cell in the given shown column contains the text
     // (case-insensitive); -1 searches every column. Returns the row or -1.
     qsizetype find(const QString& text, int shownColumn = -1);
+    // The operator's find (the find dialog, or finding the same text again):
+    // as find over every column, and when no row holds the text it says so.
+    void findNext(const QString& text);
 
     std::function<void()> onDoubleClick;
     std::function<void()> onRowChanged;

@@ -107,6 +107,26 @@ void Form::typeText(const QString& chars) {
     }
 }
 
+void Form::pressEscape() {
+    if (kind_ != Kind::Dialog || closing_) return;
+    run([&] {
+        if (Button* cancel = cancelButton()) cancel->performClick();
+        else if (closeButton) close();
+    });
+}
+
+Button* Form::cancelButton() const {
+    static const QStringList kLeaving = {QStringLiteral("退出"), QStringLiteral("取消"), QStringLiteral("关闭")};
+    Button* byCaption = nullptr;
+    for (Control* c : controls_) {
+        auto* b = dynamic_cast<Button*>(c);
+        if (!b || !b->visible()) continue;
+        if (b->modalResult == ModalResult::Cancel) return b;
+        if (!byCaption && kLeaving.contains(b->caption())) byCaption = b;
+    }
+    return byCaption;
+}
+
 void Form::moveFocusTo(Control& to) {
     run([&] { setFocus(&to); });
 }

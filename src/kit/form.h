@@ -19,6 +19,7 @@
 
 namespace kit {
 
+class Button;
 class Shell;
 
 // What the renderer implements to follow a form.
@@ -51,6 +52,9 @@ public:
 
     // Placement hints: top-left within the frame, or centred (the default).
     std::optional<std::pair<int, int>> position;   // {left, top}
+    // The least size the window opens at, in pixels {width, height}; the
+    // window is larger when its layout needs more.
+    std::optional<std::pair<int, int>> minimumSize;
     bool minimizeButton = false;
     bool closeButton = true;
 
@@ -81,6 +85,13 @@ public:
     void typeText(const QString& chars);
     // The operator moves the focus (Tab or mouse).
     void moveFocusTo(Control& to);
+    // Escape: a dialog ends as its cancel button would end it (the button
+    // whose modal result is Cancel, else the one captioned 退出, 取消 or
+    // 关闭), clicked without moving the focus, so no field is checked on the
+    // way out; a dialog without one closes as its title bar's close would.
+    // Other forms ignore it.
+    void pressEscape();
+    Button* cancelButton() const;
     // Runs a piece of the form's work under the general error handler.
     void run(const std::function<void()>& work);
     // The one way a save fails: runs the work (typically a transaction that

@@ -37,6 +37,21 @@ Box& Box::stretch() {
     return *this;
 }
 
+Box& Box::overlay(Control& control, const Control* below) {
+    Item item;
+    item.type = Item::Type::Overlay;
+    item.control = &control;
+    item.below = below;
+    items_.push_back(std::move(item));
+    return *this;
+}
+
+bool Box::hasOverlay() const {
+    for (const Item& item : items_)
+        if (item.type == Item::Type::Overlay) return true;
+    return false;
+}
+
 GroupBox::GroupBox(Form& form, QString name, QString caption, Box::Kind kind)
     : Control(form, std::move(name)), caption_(std::move(caption)), content_(kind) {}
 

@@ -21,9 +21,10 @@ public:
     };
 
     struct Item {
-        enum class Type { Control, Box, Stretch, Text };
+        enum class Type { Control, Box, Stretch, Text, Overlay };
         Type type = Type::Control;
-        Control* control = nullptr;          // Control
+        Control* control = nullptr;          // Control, Overlay
+        const Control* below = nullptr;      // Overlay: starts below this control's line
         std::unique_ptr<Box> box;            // Box
         QString caption;                     // Fields caption, or the Text itself
         Style style;                         // for a Text item or a field caption
@@ -40,6 +41,13 @@ public:
     Box& box(Kind kind);
     // Adds stretchable space.
     Box& stretch();
+    // Lays a control over this box instead of in it: it covers the box from
+    // below the line of `below` (from the top without one) to the bottom,
+    // above the box's own controls, and takes no room of its own. Shown and
+    // hidden by its own visibility (a search result over the fields it was
+    // searched from).
+    Box& overlay(Control& control, const Control* below = nullptr);
+    bool hasOverlay() const;
 
     const std::vector<Item>& items() const { return items_; }
 

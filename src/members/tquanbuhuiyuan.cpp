@@ -56,6 +56,7 @@ Tquanbuhuiyuan::Tquanbuhuiyuan(kit::Shell& shell, db::TDM1& dm)
     top.stretch();
     layout().add(GroupBox3);
     GroupBox3.content().add(DBGridEh1);
+    DBGridEh1.visibleRows = 20;
 
     Edit1.setKeyFilter(kit::KeyFilter::Numeric);
     Edit2.setKeyFilter(kit::KeyFilter::Numeric);

@@ -49,6 +49,7 @@ Txinhuiyuan::Txinhuiyuan(kit::Shell& shell, db::TDM1& dm, MemberDialogs dialogs)
     GroupBox2.content().add(BitBtn1).add(BitBtn2).add(BitBtn3).add(BitBtn4).add(BitBtn5).add(BitBtn6);
     layout().add(GroupBox3);
     GroupBox3.content().add(DBGridEh1);
+    DBGridEh1.visibleRows = 20;
 
     // Only the listed columns can be searched: the name goes into the statement.
     ComboBox1.setEditable(false);

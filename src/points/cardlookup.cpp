@@ -60,6 +60,8 @@ CardLookup::CardLookup(kit::Form& form, db::TDM1& dm, app::TMAIN& main, LookupSc
     for (kit::Edit* e : {&category, &sex, &birthday, &address, &balance, &issueDate, &purchaseCount, &totalPoints,
                          &lastGoods})
         e->setReadOnly(true);
+    idNumber.widthChars = 19;   // an 18-digit number shown whole
+    address.widthChars = 52;    // 26 Chinese characters
     pictureGroup.content().add(picture);
     picture.setVisible(false);
     searchBox.content().add(searchGrid);
@@ -112,7 +114,7 @@ void CardLookup::placeMemberPanel(kit::Box& fields) {
     fields.add(issueDate, QStringLiteral("起用日期"));
 }
 
-void CardLookup::placeSearchBox(kit::Box& box) { box.add(searchBox); }
+void CardLookup::placeSearchBox(kit::Box& box) { box.overlay(searchBox, &cardNumber); }
 
 bool CardLookup::refuseReplacedCard(const QString& card, const QString& question) {
     db::Query& q = dm_.ADOall;

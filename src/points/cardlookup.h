@@ -62,6 +62,7 @@ public:
     // Adds the card number line and the member panel fields to a box.
     void placeCardNumber(kit::Box& box);
     void placeMemberPanel(kit::Box& fields);
+    // Lays the search result box over a box, below the card number's line.
     void placeSearchBox(kit::Box& box);
 
     // --- what the host screen does -----------------------------------------------

@@ -37,6 +37,7 @@ GoodsScreen::GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Look
       main_(main),
       texts_(std::move(texts)) {
     minimizeButton = true;
+    minimumSize = {792, 600};
     Label1.setStyle({.color = QStringLiteral("blue"), .bold = true, .pointSize = 16, .align = kit::Align::Center});
     Label30.setVisible(false);
     Edit15.setKeyFilter(kit::KeyFilter::Numeric);

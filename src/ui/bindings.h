@@ -33,9 +33,4 @@ std::unique_ptr<ControlBinding> bindPictureBox(FormWidget& owner, kit::PictureBo
 std::unique_ptr<ControlBinding> bindDataGrid(FormWidget& owner, kit::DataGrid& c, QWidget* parent);
 std::unique_ptr<ControlBinding> bindStringGrid(FormWidget& owner, kit::StringGrid& c, QWidget* parent);
 
-// Where a typed key lands in a one-line editor: at the end of the text (or
-// over the whole text), which the kit types itself, or inside it.
-enum class TypingPlace { End, Whole, Inside };
-TypingPlace typingPlace(int cursor, int selectionStart, int selectionLength, int textLength);
-
 }  // namespace ui

@@ -8,6 +8,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -195,7 +197,29 @@ private:
     QPoint pressPos_;
 };
 
-constexpr int kWidestGrid = 720;
+// The widest a grid asks to be: the screen's width, less room for the
+// window's frame and the rest of its form.
+int widestGrid(const QWidget* widget) {
+    const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen ? std::max(480, screen->availableGeometry().width() - 160) : 720;
+}
+
+// Calls back when a widget changes its size.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QWidget* widget, std::function<void()> resized) : QObject(widget), resized_(std::move(resized)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
 
 class DataGridBinding : public ControlBinding {
 public:
@@ -252,6 +276,7 @@ public:
         listener_ = grid.query().addListener([this](db::Query::Change change) { queryChanged(change); });
         owner.watchKeys(table_->viewport(), &grid);
         owner.registerWidget(&grid, table_, true);
+        new ResizeWatch(table_->viewport(), [this] { fitColumns(); });
         applyColumns();
     }
     ~DataGridBinding() override { detach(); }
@@ -265,6 +290,12 @@ public:
     }
 
     void refresh() override {
+        if (const int rows = grid().visibleRows; rows > 0) {
+            const int height = table_->horizontalHeader()->sizeHint().height() +
+                               rows * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth() +
+                               table_->horizontalScrollBar()->sizeHint().height();
+            if (table_->minimumHeight() != height) table_->setMinimumHeight(height);
+        }
         table_->setSelectionBehavior(grid().rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
         if (model_->columnsChanged()) {
             model_->reload();
@@ -284,9 +315,7 @@ public:
 private:
     void findNext() {
         if (lastFind_.isEmpty()) return;
-        act([this] {
-            if (grid().find(lastFind_) < 0) QApplication::beep();
-        });
+        act([this] { grid().findNext(lastFind_); });
     }
 
     void connectSelection() {
@@ -356,12 +385,34 @@ private:
             titles->resizeSection(i, width);
             total += width;
         }
-        // The grid asks for room to show its columns, within reason; a
+        natural_.clear();
+        for (int i = 0; i < int(columns.size()); ++i) natural_.push_back(titles->sectionSize(i));
+        fitColumns();
+        // The grid asks for room to show its columns, within the screen; a
         // wider list scrolls.
         const int wanted = total + 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
-        table_->setMinimumWidth(std::min(wanted, kWidestGrid));
+        table_->setMinimumWidth(std::min(wanted, widestGrid(table_)));
     }
 
+    // Columns narrower together than the grid share its width by their own
+    // widths (a maximised list fills the screen); wider ones scroll.
+    void fitColumns() {
+        int total = 0;
+        for (int w : natural_) total += w;
+        const int room = table_->viewport()->width();
+        if (total <= 0 || room <= 0) return;
+        QHeaderView* titles = table_->horizontalHeader();
+        const int count = std::min(int(natural_.size()), titles->count());
+        int used = 0;
+        for (int i = 0; i < count; ++i) {
+            int width = natural_[i];
+            if (total < room) width = i + 1 == count ? room - used : natural_[i] * room / total;
+            if (titles->sectionSize(i) != width) titles->resizeSection(i, width);
+            used += width;
+        }
+    }
+
+    std::vector<int> natural_;   // the columns' own widths
     QString lastFind_;
     QWidget* box_;
     QTableView* table_;

@@ -7,6 +7,7 @@
 #include "ui/bindings.h"
 #include "ui/style.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QBoxLayout>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -70,12 +72,6 @@ private:
 };
 
 }  // namespace
-
-TypingPlace typingPlace(int cursor, int selectionStart, int selectionLength, int textLength) {
-    if (selectionLength > 0)
-        return (selectionStart == 0 && selectionLength == textLength) ? TypingPlace::Whole : TypingPlace::Inside;
-    return cursor >= textLength ? TypingPlace::End : TypingPlace::Inside;
-}
 
 std::unique_ptr<ControlBinding> makeBinding(FormWidget& owner, kit::Control& c, QWidget* parent) {
     if (auto* x = dynamic_cast<kit::Label*>(&c)) return bindLabel(owner, *x, parent);
@@ -134,18 +130,24 @@ ControlBinding* FormWidget::bindingFor(const kit::Control* control) const {
     return nullptr;
 }
 
-void FormWidget::call(const std::function<void()>& work) {
+void FormWidget::call(const std::function<void()>& work, FocusFollows follows) {
     if (!attached_) return;
     QPointer<FormWidget> self(this);
     ++depth_;
     try {
-        form_.run(work);
+        form_.run([&] {
+            // What a cell editor still holds is the grid's before the form
+            // hears of the Enter, the click or the focus change.
+            if (depth_ == 1)
+                for (auto& b : bindings_) b->flushEdit();
+            if (self && attached_) work();
+        });
     } catch (...) {
         // form.run shows what a handler throws; nothing may leave a slot.
     }
     if (!self) return;
     --depth_;
-    if (depth_ == 0 && attached_) {
+    if (depth_ == 0 && attached_ && follows == FocusFollows::Kit) {
         syncFocusFromKit();
         // Once more when the event that started the action is done with: a
         // mouse press gives its widget the focus after its handlers ran.
@@ -197,6 +199,9 @@ void FormWidget::syncFocusFromKit() {
     if (!w || !w->isEnabled() || !w->isVisibleTo(window())) return;
     QWidget* now = QApplication::focusWidget();
     if (now && (now == w || w->isAncestorOf(now))) return;
+    // A button (or check box) that gets the focus shows its focus frame,
+    // which the style draws only in a window whose focus moved by keyboard.
+    if (qobject_cast<QAbstractButton*>(w)) w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     w->setFocus(Qt::OtherFocusReason);
 }
 
@@ -236,8 +241,11 @@ bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
         // Focus events raised while the kit itself is acting (a message box
         // of an exit handler, a widget hidden by a refresh) are not the
         // operator's moves.
-        if (refreshing_ || depth_ || form_.focused() == control || !control->canFocus()) return false;
-        call([this, control] { form_.moveFocusTo(*control); });
+        if (refreshing_ || depth_ || !control->canFocus()) return false;
+        if (form_.focused() != control) call([this, control] { form_.moveFocusTo(*control); });
+        // The widget shows the kit's caret and selection (all of it when
+        // entered from the keyboard); a mouse press then places the caret.
+        if (ControlBinding* b = bindingFor(control)) refreshBinding(*b);
         return false;
     }
     return handleKey(control, static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
@@ -257,6 +265,7 @@ bool FormWidget::handleKey(kit::Control* control, QWidget* widget, QKeyEvent* ke
         return true;
     }
     if (mods != Qt::NoModifier) return false;
+    if (b->navigated(widget, key->key())) return true;
     QString text;
     if (key->key() == Qt::Key_Backspace)
         text = QStringLiteral("\b");
@@ -277,35 +286,67 @@ QLabel* FormWidget::captionLabel(const kit::Box::Item& item, QWidget* field, QWi
 }
 
 QLayout* FormWidget::buildBox(const kit::Box& box, QWidget* parent) {
+    return box.hasOverlay() ? buildOverlaidBox(box, parent) : buildFlow(box, parent);
+}
+
+QLayout* FormWidget::buildFlow(const kit::Box& box, QWidget* parent) {
     using Kind = kit::Box::Kind;
     using Type = kit::Box::Item::Type;
-    if (box.kind() == Kind::Fields) {
-        auto* form = new QFormLayout;
-        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        for (const auto& item : box.items()) {
-            switch (item.type) {
-            case Type::Control: {
-                QWidget* w = buildControl(*item.control, parent);
-                if (!w) break;
-                if (item.caption.isEmpty()) {
-                    form->addRow(w);
-                } else {
-                    QLabel* label = captionLabel(item, w, parent);
-                    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                    form->addRow(label, w);
-                }
+    if (box.kind() != Kind::Fields) {
+        auto* layout = new QBoxLayout(box.kind() == Kind::Row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        addItems(layout, box, 0, parent);
+        return layout;
+    }
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    for (const auto& item : box.items()) {
+        switch (item.type) {
+        case Type::Control: {
+            QWidget* w = buildControl(*item.control, parent);
+            if (!w) break;
+            if (item.caption.isEmpty()) {
+                form->addRow(w);
+            } else {
+                QLabel* label = captionLabel(item, w, parent);
+                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                form->addRow(label, w);
+            }
+            break;
+        }
+        case Type::Box: {
+            // A captioned field with buttons beside it: its caption stands
+            // in the column of the other captions.
+            const kit::Box& inner = *item.box;
+            const kit::Box::Item* first = inner.items().empty() ? nullptr : &inner.items().front();
+            QWidget* w = nullptr;
+            if (inner.kind() == Kind::Row && first && first->type == Type::Control && !first->caption.isEmpty() &&
+                !inner.hasOverlay())
+                w = buildControl(*first->control, parent);
+            if (!w) {
+                form->addRow(buildBox(inner, parent));
                 break;
             }
-            case Type::Box: form->addRow(buildBox(*item.box, parent)); break;
-            case Type::Stretch: form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding)); break;
-            case Type::Text: form->addRow(textLabel(item.caption, item.style, parent)); break;
-            }
+            auto* row = new QHBoxLayout;
+            row->addWidget(w, 1);
+            addItems(row, inner, 1, parent);
+            QLabel* label = captionLabel(*first, w, parent);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            form->addRow(label, row);
+            break;
         }
-        return form;
+        case Type::Stretch: form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding)); break;
+        case Type::Text: form->addRow(textLabel(item.caption, item.style, parent)); break;
+        case Type::Overlay: break;
+        }
     }
-    auto* layout = new QBoxLayout(box.kind() == Kind::Row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    for (const auto& item : box.items()) {
+    return form;
+}
+
+void FormWidget::addItems(QBoxLayout* layout, const kit::Box& box, std::size_t from, QWidget* parent) {
+    using Type = kit::Box::Item::Type;
+    for (std::size_t i = from; i < box.items().size(); ++i) {
+        const auto& item = box.items()[i];
         switch (item.type) {
         case Type::Control: {
             QWidget* w = buildControl(*item.control, parent);
@@ -323,9 +364,70 @@ QLayout* FormWidget::buildBox(const kit::Box& box, QWidget* parent) {
         case Type::Box: layout->addLayout(buildBox(*item.box, parent)); break;
         case Type::Stretch: layout->addStretch(1); break;
         case Type::Text: layout->addWidget(textLabel(item.caption, item.style, parent)); break;
+        case Type::Overlay: break;
         }
     }
-    return layout;
+}
+
+namespace {
+
+// Keeps a widget laid over its host: from below another widget's line (or
+// the top) to the bottom, across the whole width, above the host's content.
+class OverlayPlacer : public QObject {
+public:
+    OverlayPlacer(QWidget* host, QWidget* overlay, QWidget* below)
+        : QObject(overlay), host_(host), overlay_(overlay), below_(below) {
+        host->installEventFilter(this);
+        overlay->installEventFilter(this);
+        overlay->setAutoFillBackground(true);   // what lies under it does not show through
+        if (below) below->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::LayoutRequest: place(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void place() {
+        int top = 0;
+        if (below_) top = below_->mapTo(host_, QPoint(0, below_->height())).y() + kGap;
+        const QRect area(0, top, host_->width(), std::max(0, host_->height() - top));
+        if (overlay_->geometry() != area) overlay_->setGeometry(area);
+        overlay_->raise();
+    }
+
+    static constexpr int kGap = 4;
+    QPointer<QWidget> host_;
+    QWidget* overlay_;
+    QPointer<QWidget> below_;
+};
+
+}  // namespace
+
+QLayout* FormWidget::buildOverlaidBox(const kit::Box& box, QWidget* parent) {
+    // The box gets a widget of its own for the overlays to lie on.
+    auto* host = new QWidget(parent);
+    QLayout* content = buildFlow(box, host);
+    content->setContentsMargins(0, 0, 0, 0);
+    host->setLayout(content);
+    for (const auto& item : box.items()) {
+        if (item.type != kit::Box::Item::Type::Overlay) continue;
+        QWidget* w = buildControl(*item.control, host);
+        if (!w) continue;
+        new OverlayPlacer(host, w, widgetFor(item.below));
+    }
+    auto* wrap = new QVBoxLayout;
+    wrap->setContentsMargins(0, 0, 0, 0);
+    wrap->addWidget(host);
+    return wrap;
 }
 
 QWidget* FormWidget::buildControl(kit::Control& control, QWidget* parent) {

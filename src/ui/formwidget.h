@@ -51,7 +51,11 @@ public:
     // Runs an operator action on the kit: under the form's error handler, with
     // focus events held back until the outermost action returns, after which
     // the widget focus follows the kit's focused control.
-    void call(const std::function<void()>& work);
+    // FocusFollows::Widget: the widget focus is on its way elsewhere by
+    // itself (an editor closing as the focus leaves it); the kit hears of
+    // it from the widget that gets it.
+    enum class FocusFollows { Kit, Widget };
+    void call(const std::function<void()>& work, FocusFollows follows = FocusFollows::Kit);
     bool inKitCall() const { return depth_ > 0; }
 
     // True while widgets are being refreshed from kit state: widget signals
@@ -102,6 +106,13 @@ protected:
 private:
     ControlBinding* bindingFor(const kit::Control* control) const;
     QLayout* buildBox(const kit::Box& box, QWidget* parent);
+    // A box's own controls, without the ones laid over it.
+    QLayout* buildFlow(const kit::Box& box, QWidget* parent);
+    // A box with controls laid over it: a widget holds the box's flow and the
+    // overlays on top.
+    QLayout* buildOverlaidBox(const kit::Box& box, QWidget* parent);
+    // The items of a row or column box from the given one on.
+    void addItems(class QBoxLayout* layout, const kit::Box& box, std::size_t from, QWidget* parent);
     // The caption beside a field, tied to the field it names.
     QLabel* captionLabel(const kit::Box::Item& item, QWidget* field, QWidget* parent);
     QWidget* buildControl(kit::Control& control, QWidget* parent);
@@ -133,6 +144,12 @@ public:
     virtual bool typed(QWidget* /*source*/, const QString& /*text*/) { return false; }
     // Whether Enter belongs to the widget itself (an open cell editor).
     virtual bool ownsEnter(QWidget* /*source*/) const { return false; }
+    // A navigation key without modifiers (arrows, pages, Home, End) on the
+    // control's widget; returns true when the key was consumed.
+    virtual bool navigated(QWidget* /*source*/, int /*key*/) { return false; }
+    // Hands an edit still open in the widget (a grid's cell editor) to the
+    // kit, before the form handles any operator action.
+    virtual void flushEdit() {}
 
     // Runs an operator action, then shows the kit state again (the kit may
     // have refused what the widget already shows).

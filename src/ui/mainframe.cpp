@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -36,6 +37,24 @@ const QStyle::StandardPixmap kToolIcons[] = {
     QStyle::SP_DialogResetButton,      QStyle::SP_FileDialogInfoView, QStyle::SP_DialogHelpButton,
     QStyle::SP_MediaPause,            QStyle::SP_DialogCloseButton,
 };
+
+// The Alt letters of the top menus; the items of a menu are numbered, so
+// every menu and item can be reached from the keyboard.
+QString withMnemonic(const QString& caption, QChar key) {
+    return caption + QStringLiteral("(&") + key + QLatin1Char(')');
+}
+
+QChar menuKey(const QString& caption, int position) {
+    static const QHash<QString, QChar> keys = {
+        {QStringLiteral("系统设置"), u'S'}, {QStringLiteral("会员卡管理"), u'C'}, {QStringLiteral("基本业务"), u'B'},
+        {QStringLiteral("查询报表"), u'Q'}, {QStringLiteral("礼品管理"), u'G'}, {QStringLiteral("系统帮助"), u'H'},
+    };
+    return keys.value(caption, QChar(u'1' + position));
+}
+
+QChar itemKey(int position) {
+    return position < 9 ? QChar(u'1' + position) : QChar(u'A' + (position - 9));
+}
 
 QColor bannerColor(const kit::Label& label) {
     const QColor c = colorByName(label.style().color);
@@ -173,19 +192,21 @@ MainFrame::~MainFrame() {
 QMdiArea* MainFrame::mdiArea() const { return area_; }
 
 void MainFrame::buildMenus() {
+    int menuPosition = 0;
     for (const auto& menu : form_.menuBar.items()) {
-        QMenu* m = menuBar()->addMenu(menu->caption());
+        QMenu* m = menuBar()->addMenu(withMnemonic(menu->caption(), menuKey(menu->caption(), menuPosition++)));
         QAction* top = m->menuAction();
         kit::MenuItem* topItem = menu.get();
         topItem->observer = [top, topItem] { top->setEnabled(topItem->enabled()); };
         top->setEnabled(topItem->enabled());
+        int itemPosition = 0;
         for (const auto& sub : menu->items()) {
             if (sub->isSeparator()) {
                 m->addSeparator();
                 continue;
             }
             kit::MenuItem* item = sub.get();
-            QAction* action = m->addAction(item->caption());
+            QAction* action = m->addAction(withMnemonic(item->caption(), itemKey(itemPosition++)));
             action->setEnabled(item->enabled());
             item->observer = [action, item] { action->setEnabled(item->enabled()); };
             connect(action, &QAction::triggered, this, [this, item] { form_.run([item] { item->click(); }); });

@@ -8,8 +8,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -79,6 +85,22 @@ kit::Answer closedAnswer(kit::Buttons buttons) {
     return kit::Answer::Cancel;
 }
 
+// The file dialog's type column in Chinese where Qt's translations have
+// no word for it (folders and drives).
+class ChineseFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) return QStringLiteral("驱动器");
+        if (info.isDir()) return QStringLiteral("文件夹");
+        return QFileIconProvider::type(info);
+    }
+};
+
+// The least size a form's window opens at.
+QSize leastSize(const kit::Form& form) {
+    return form.minimumSize ? QSize(form.minimumSize->first, form.minimumSize->second) : QSize();
+}
+
 // A modal dialog around a form. Closing it by its title bar is the form's
 // own close (with Cancel); the form's close request ends it.
 class FormDialog : public QDialog {
@@ -112,7 +134,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Escape) return;   // the forms have no cancel key
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            view_->call([this] { form_.pressEscape(); });   // as the form's 退出 or 取消
+            return;
+        }
         QDialog::keyPressEvent(e);
     }
     bool event(QEvent* e) override {
@@ -270,8 +295,17 @@ kit::Answer QtShell::message(const QString& text, const QString& caption, kit::I
 // --- file dialogs ------------------------------------------------------------------
 
 std::optional<kit::FileChoice> QtShell::runFileDialog(const kit::FileDialog& d, bool save) {
+    ChineseFileTypes types;   // outlives the dialog that uses it
     QFileDialog dialog(dialogParent(), d.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setIconProvider(&types);
+    // Room for the names, sizes and types shown whole.
+    dialog.resize(800, 500);
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save && !d.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -301,6 +335,7 @@ kit::ModalResult QtShell::showModal(kit::Form& form) {
     dialog.view()->call([&] { form.shown(); });
     if (!form.isClosing()) {
         dialog.adjustSize();
+        dialog.resize(dialog.size().expandedTo(leastSize(form)));
         dialog.exec();
     }
     dialog.view()->detach();
@@ -320,6 +355,8 @@ void QtShell::hostChild(kit::Form& form) {
         hosted_[&form] = {window, view};
         view->call([&] { form.shown(); });
         if (!hosted_.count(&form)) return;
+        window->adjustSize();
+        window->resize(window->size().expandedTo(leastSize(form)));
         window->show();
         window->activateWindow();
         view->syncFocusFromKit();
@@ -336,6 +373,7 @@ void QtShell::hostChild(kit::Form& form) {
     // Sized after the show handler has filled the form (a grid's columns
     // decide how wide it wants to be).
     sub->adjustSize();
+    sub->resize(sub->size().expandedTo(leastSize(form)));
     if (form.position) {
         sub->move(form.position->first, form.position->second);
     } else {
@@ -397,7 +435,22 @@ void QtShell::singleShot(int ms, std::function<void()> callback) {
     });
 }
 
-bool QtShell::openWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtShell::openWithDesktop(const QString& path) {
+    if (!QFileInfo::exists(path)) return false;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // The desktop's opener says within moments whether anything can open
+    // the file; one that is still running has started a program showing it.
+    auto* process = new QProcess(timers_.get());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start(opener, {path});
+    if (!process->waitForStarted(2000)) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(1500)) return true;
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+}
 
 bool QtShell::pictureLoads(const QString& path) {
     if (path.isEmpty()) return false;
@@ -417,7 +470,7 @@ bool QtShell::renderPdf(const kit::ReportDocument& doc, const QString& path, QSt
 bool QtShell::print(const kit::ReportDocument& doc, bool preview, QString* failure) {
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     if (!preview && printerInfo.isNull()) {
-        if (failure) *failure = QStringLiteral("no default printer");
+        if (failure) *failure = QStringLiteral("没有默认打印机");
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -426,7 +479,7 @@ bool QtShell::print(const kit::ReportDocument& doc, bool preview, QString* failu
     printer.setFullPage(false);
     printer.setCopyCount(std::max(1, doc.copies));
     if (!printer.setPageLayout(reportPageLayout(doc))) {
-        if (failure) *failure = QStringLiteral("the printer does not accept the paper size");
+        if (failure) *failure = QStringLiteral("打印机不接受这种纸张大小");
         if (!preview) return false;
     }
     if (preview) {
@@ -436,7 +489,7 @@ bool QtShell::print(const kit::ReportDocument& doc, bool preview, QString* failu
         return true;
     }
     if (!paintReport(printer, doc)) {
-        if (failure) *failure = QStringLiteral("cannot print on %1").arg(printer.printerName());
+        if (failure) *failure = QStringLiteral("打印机“%1”不能打印").arg(printer.printerName());
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "ui/fonts.h"
 #include "ui/style.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -148,11 +149,11 @@ bool writeReportPdf(const kit::ReportDocument& doc, const QString& path, QString
     writer.setCreator(kit::kProductTitle);
     writer.setResolution(kMeasureDpi);
     if (!writer.setPageLayout(reportPageLayout(doc))) {
-        if (failure) *failure = QStringLiteral("page size not accepted");
+        if (failure) *failure = QStringLiteral("纸张大小不被接受");
         return false;
     }
     if (!paintReport(writer, doc) || !QFileInfo(path).isFile()) {
-        if (failure) *failure = QStringLiteral("cannot write %1").arg(path);
+        if (failure) *failure = QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(path));
         return false;
     }
     return true;

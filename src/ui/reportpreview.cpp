@@ -3,6 +3,7 @@
 #include "ui/reportpainter.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -44,12 +45,15 @@ ReportPreview::ReportPreview(const kit::ReportDocument& doc, QWidget* parent)
         if (printDirectly()) accept();
     });
     print->setEnabled(canPrint_);
+    if (!canPrint_) print->setToolTip(QStringLiteral("没有默认打印机"));
     tools->addAction(QStringLiteral("另存为PDF"), this, [this] {
         QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为PDF"), doc_.title,
                                                     QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) return;
         if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-        saveAsPdf(path);
+        QString failure;
+        if (!writeReportPdf(doc_, path, &failure))
+            QMessageBox::warning(this, QStringLiteral("另存为PDF"), QStringLiteral("PDF文件没有保存：%1。").arg(failure));
     });
     tools->addSeparator();
     tools->addAction(QStringLiteral("关闭"), this, &QDialog::reject);

@@ -19,21 +19,46 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
+#include <QWheelEvent>
+#include <QAbstractItemView>
 
 namespace ui {
 
 namespace {
 
-const QString kBackspace = QStringLiteral("\b");
+// The widgets' caret and selection as the kit holds them: an anchor and a
+// caret position.
+struct Caret {
+    int anchor = 0;
+    int cursor = 0;
+    bool operator==(const Caret&) const = default;
+};
 
-TypingPlace placeIn(const QLineEdit* line) {
-    return typingPlace(line->cursorPosition(), line->selectionStart(), line->selectionLength(), int(line->text().size()));
+Caret caretOf(const QLineEdit* line) {
+    const int cursor = line->cursorPosition();
+    if (!line->hasSelectedText()) return {cursor, cursor};
+    const int start = line->selectionStart();
+    const int end = line->selectionEnd();
+    return {cursor == start ? end : start, cursor};
 }
 
-TypingPlace placeIn(const QPlainTextEdit* memo) {
+void showCaret(QLineEdit* line, Caret caret) {
+    if (caretOf(line) == caret) return;
+    if (caret.anchor == caret.cursor) line->setCursorPosition(caret.cursor);   // also deselects
+    else line->setSelection(caret.anchor, caret.cursor - caret.anchor);
+}
+
+Caret caretOf(const QPlainTextEdit* memo) {
     const QTextCursor c = memo->textCursor();
-    return typingPlace(c.position(), c.selectionStart(), c.selectionEnd() - c.selectionStart(),
-                       memo->document()->characterCount() - 1);
+    return {c.anchor(), c.position()};
+}
+
+void showCaret(QPlainTextEdit* memo, Caret caret) {
+    if (caretOf(memo) == caret) return;
+    QTextCursor c = memo->textCursor();
+    c.setPosition(caret.anchor);
+    c.setPosition(caret.cursor, QTextCursor::KeepAnchor);
+    memo->setTextCursor(c);
 }
 
 // --- label ------------------------------------------------------------------------
@@ -79,6 +104,11 @@ private:
 
 // --- edit and memo ---------------------------------------------------------------
 
+// Typed keys go to the kit, which puts them at its caret; edits the widget
+// makes itself (Delete, paste, an input method, a drag) reach the kit as a
+// new text, which it filters. The caret and the selection are mirrored both
+// ways while the widget has the focus; a field without the focus shows the
+// beginning of its text.
 class EditBinding : public ControlBinding {
 public:
     EditBinding(FormWidget& owner, kit::Edit& c, QWidget* parent) : ControlBinding(owner, c) {
@@ -87,14 +117,21 @@ public:
             memo_->setTabChangesFocus(true);
             QObject::connect(memo_, &QPlainTextEdit::textChanged, memo_, [this] {
                 if (owner_.refreshing()) return;
-                const QString text = memo_->toPlainText();
-                act([this, text] { edit().userEdited(text); });
+                edited(memo_->toPlainText(), caretOf(memo_));
             });
+            QObject::connect(memo_, &QPlainTextEdit::cursorPositionChanged, memo_, [this] { caretMoved(); });
+            QObject::connect(memo_, &QPlainTextEdit::selectionChanged, memo_, [this] { caretMoved(); });
         } else {
             line_ = new QLineEdit(parent);
-            QObject::connect(line_, &QLineEdit::textEdited, line_, [this](const QString& text) {
-                act([this, text] { edit().userEdited(text); });
-            });
+            if (c.widthChars > 0) {
+                // Room for the digits beside the frame and the text margins.
+                const QFontMetrics digits(line_->font());
+                line_->setMinimumWidth(digits.horizontalAdvance(QString(c.widthChars, u'0')) + 14);
+            }
+            QObject::connect(line_, &QLineEdit::textEdited, line_,
+                             [this](const QString& text) { edited(text, caretOf(line_)); });
+            QObject::connect(line_, &QLineEdit::cursorPositionChanged, line_, [this] { caretMoved(); });
+            QObject::connect(line_, &QLineEdit::selectionChanged, line_, [this] { caretMoved(); });
         }
     }
     kit::Edit& edit() const { return static_cast<kit::Edit&>(control_); }
@@ -102,49 +139,58 @@ public:
 
     void refresh() override {
         const kit::Edit& e = edit();
-        const bool newlySelected = e.allSelected() && !shownAllSelected_;
-        shownAllSelected_ = e.allSelected();
+        const Caret caret{e.selectionAnchor(), e.cursorPosition()};
+        const bool focused = widget()->hasFocus();
         if (line_) {
             line_->setEchoMode(e.masked() ? QLineEdit::Password : QLineEdit::Normal);
             line_->setReadOnly(e.readOnly());
             line_->setAlignment(alignment(e.style().align));
             const bool changed = line_->text() != e.text();
             if (changed) line_->setText(e.text());
-            if (e.allSelected() && (changed || newlySelected)) line_->selectAll();
+            if (focused) showCaret(line_, caret);
+            else if (changed) line_->setCursorPosition(0);
         } else {
             memo_->setReadOnly(e.readOnly());
-            const bool changed = memo_->toPlainText() != e.text();
-            if (changed) {
-                memo_->setPlainText(e.text());
-                memo_->moveCursor(QTextCursor::End);
-            }
-            if (e.allSelected() && (changed || newlySelected)) memo_->selectAll();
+            if (memo_->toPlainText() != e.text()) memo_->setPlainText(e.text());
+            if (focused) showCaret(memo_, caret);
         }
+        showReadOnly(widget(), e.readOnly() || !e.enabled(), appliedStyle);
     }
 
     bool typed(QWidget*, const QString& text) override {
         kit::Edit& e = edit();
         if (e.readOnly() || !e.enabled()) return false;
-        const TypingPlace place = line_ ? placeIn(line_) : placeIn(memo_);
-        if (place == TypingPlace::Inside) {
-            // The widget edits inside the text; the key filter still holds.
-            if (text != kBackspace && !kit::keyAccepted(e.keyFilter(), text.at(0))) return true;
-            return false;
-        }
-        act([this, &e, place, text] {
+        const Caret shown = line_ ? caretOf(line_) : caretOf(memo_);
+        act([&e, shown, text] {
             kit::Form& form = e.form();
-            if (form.focused() != &e) form.moveFocusTo(e);
+            if (form.focused() == &e) e.select(shown.anchor, shown.cursor);
+            else form.moveFocusTo(e);
             if (form.focused() != &e) return;
-            if (place == TypingPlace::Whole && !e.allSelected()) e.selectAll();
             e.type(text);
         });
         return true;
     }
 
 private:
+    void edited(const QString& text, Caret caret) {
+        act([this, text, caret] {
+            kit::Edit& e = edit();
+            e.userEdited(text);
+            // Nothing was refused: the caret stays where the widget put it.
+            if (e.text() == text) e.select(caret.anchor, caret.cursor);
+        });
+    }
+    void caretMoved() {
+        if (owner_.refreshing() || !owner_.attached() || !widget()->hasFocus()) return;
+        kit::Edit& e = edit();
+        if (e.form().focused() != &e) return;
+        const Caret caret = line_ ? caretOf(line_) : caretOf(memo_);
+        const QString shownText = line_ ? line_->text() : memo_->toPlainText();
+        if (shownText == e.text()) e.select(caret.anchor, caret.cursor);
+    }
+
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
-    bool shownAllSelected_ = false;
 };
 
 // --- combo box -------------------------------------------------------------------
@@ -160,16 +206,34 @@ public:
     }
 };
 
-class ComboBoxBinding : public ControlBinding {
+// The step through the list that an arrow key or the wheel asks for on a
+// closed combo box (0: the key is not one of them).
+int stepFor(int key, bool editable) {
+    constexpr int kToEnd = 1 << 20;
+    switch (key) {
+    case Qt::Key_Up: return -1;
+    case Qt::Key_Down: return +1;
+    case Qt::Key_PageUp: return -kToEnd;
+    case Qt::Key_PageDown: return +kToEnd;
+    case Qt::Key_Home: return editable ? 0 : -kToEnd;   // an editable box moves its caret
+    case Qt::Key_End: return editable ? 0 : +kToEnd;
+    default: return 0;
+    }
+}
+
+class ComboBoxBinding : public ControlBinding, public QObject {
 public:
     ComboBoxBinding(FormWidget& owner, kit::ComboBox& c, QWidget* parent)
         : ControlBinding(owner, c), combo_(new DropDownComboBox(parent)) {
         combo_->setInsertPolicy(QComboBox::NoInsert);
         combo_->setMaxVisibleItems(20);
         combo_->beforePopup = [this] { act([this] { combo().dropDown(); }); };
+        // Only a choice from the open list is a choice; the arrow keys and
+        // the wheel step through the items (see navigated and eventFilter).
         QObject::connect(combo_, &QComboBox::activated, combo_, [this](int index) {
             act([this, index] { combo().choose(index); });
         });
+        combo_->installEventFilter(this);
         setEditable(c.editable());
     }
     kit::ComboBox& combo() const { return static_cast<kit::ComboBox&>(control_); }
@@ -184,13 +248,12 @@ public:
             shownItems_ = c.items();
         }
         if (combo_->currentIndex() != c.itemIndex()) combo_->setCurrentIndex(c.itemIndex());
-        const bool newlySelected = c.allSelected() && !shownAllSelected_;
-        shownAllSelected_ = c.allSelected();
         if (QLineEdit* line = combo_->lineEdit()) {
             const bool changed = line->text() != c.text();
             if (changed) line->setText(c.text());
             line->setAlignment(alignment(c.style().align));
-            if (c.allSelected() && (changed || newlySelected)) line->selectAll();
+            if (line->hasFocus()) showCaret(line, {c.selectionAnchor(), c.cursorPosition()});
+            else if (changed) line->setCursorPosition(0);
         } else {
             combo_->setPlaceholderText(c.itemIndex() < 0 ? c.text() : QString());
         }
@@ -200,18 +263,33 @@ public:
         kit::ComboBox& c = combo();
         QLineEdit* line = combo_->lineEdit();
         if (!line || !c.enabled()) return false;   // a fixed list searches by the key
-        const TypingPlace place = placeIn(line);
-        if (place == TypingPlace::Inside) {
-            if (text != kBackspace && !kit::keyAccepted(c.keyFilter, text.at(0))) return true;
-            return false;
-        }
-        act([&c, place, text] {
+        const Caret shown = caretOf(line);
+        act([&c, shown, text] {
             kit::Form& form = c.form();
-            if (form.focused() != &c) form.moveFocusTo(c);
+            if (form.focused() == &c) c.select(shown.anchor, shown.cursor);
+            else form.moveFocusTo(c);
             if (form.focused() != &c) return;
-            if (place == TypingPlace::Whole && !c.allSelected()) c.selectAll();
             c.type(text);
         });
+        return true;
+    }
+
+    bool navigated(QWidget*, int key) override {
+        if (combo_->view()->isVisible()) return false;   // the open list has the keys
+        const int delta = stepFor(key, combo_->isEditable());
+        if (delta == 0) return false;
+        act([this, delta] { combo().step(delta); });
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || combo_->view()->isVisible()) return false;
+        // The wheel over a closed box steps through it when it has the focus
+        // and does nothing otherwise.
+        if (!combo_->hasFocus() && !(combo_->lineEdit() && combo_->lineEdit()->hasFocus())) return true;
+        const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (dy != 0) act([this, dy] { combo().step(dy > 0 ? -1 : +1); });
         return true;
     }
 
@@ -220,15 +298,29 @@ private:
         combo_->setEditable(editable);
         if (QLineEdit* line = combo_->lineEdit()) {
             owner_.watchKeys(line, &control_);
-            QObject::connect(line, &QLineEdit::textEdited, line, [this](const QString& text) {
-                act([this, text] { combo().userEdited(text); });
+            QObject::connect(line, &QLineEdit::textEdited, line, [this, line](const QString& text) {
+                const Caret caret = caretOf(line);
+                act([this, text, caret] {
+                    kit::ComboBox& c = combo();
+                    c.userEdited(text);
+                    if (c.text() == text) c.select(caret.anchor, caret.cursor);
+                });
             });
+            auto moved = [this, line] {
+                if (owner_.refreshing() || !owner_.attached() || !line->hasFocus()) return;
+                kit::ComboBox& c = combo();
+                if (c.form().focused() == &c && line->text() == c.text()) {
+                    const Caret caret = caretOf(line);
+                    c.select(caret.anchor, caret.cursor);
+                }
+            };
+            QObject::connect(line, &QLineEdit::cursorPositionChanged, line, moved);
+            QObject::connect(line, &QLineEdit::selectionChanged, line, moved);
         }
     }
 
     DropDownComboBox* combo_;
     QStringList shownItems_;
-    bool shownAllSelected_ = false;
 };
 
 // --- check box -------------------------------------------------------------------
@@ -311,6 +403,12 @@ public:
     ButtonBinding(FormWidget& owner, kit::Button& c, QWidget* parent)
         : ControlBinding(owner, c), button_(new QPushButton(c.caption(), parent)) {
         button_->setAutoDefault(false);
+        // A button captioned with dots only (a search or a file chooser
+        // beside a field) is small.
+        if (c.caption() == QStringLiteral("…") || c.caption() == QStringLiteral("...")) {
+            const int side = button_->sizeHint().height();
+            button_->setFixedWidth(std::max(side, button_->fontMetrics().horizontalAdvance(c.caption()) + 12));
+        }
         // A mouse click leaves the focus to the kit: the click moves it there
         // after the exit handler of the control that had it.
         button_->setFocusPolicy(c.takesFocus ? Qt::TabFocus : Qt::NoFocus);
@@ -359,7 +457,11 @@ public:
         : ControlBinding(owner, c), label_(new QLabel(parent)) {
         label_->setScaledContents(true);   // stretched to the box
         label_->setMinimumSize(96, 120);
-        label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        // The box keeps its room while it shows no picture, so that its
+        // window does not change size when a picture comes or goes.
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        policy.setRetainSizeWhenHidden(true);
+        label_->setSizePolicy(policy);
         label_->setFrameShape(QFrame::StyledPanel);
         new ClickForwarder(label_, [this] { act([this] { static_cast<kit::PictureBox&>(control_).click(); }); });
     }

@@ -2,11 +2,14 @@
 // columns and a cell editor per column (plain text with the column's key
 // filter, or an editable combo box whose list is asked for each time).
 
+#include "kit/edittext.h"
 #include "kit/stringgrid.h"
 #include "ui/bindings.h"
 #include "ui/style.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QTableView>
+#include <QValidator>
 
 namespace ui {
 
@@ -70,18 +74,18 @@ private:
     int cols_ = 0;
 };
 
-// Discards the keys that a column's key filter refuses.
-class KeyFilterGuard : public QObject {
+// Keeps out of a cell editor the characters its column's key filter refuses,
+// however they come: typed, pasted or committed by an input method.
+class KeyFilterValidator : public QValidator {
 public:
-    KeyFilterGuard(QObject* parent, kit::KeyFilter filter) : QObject(parent), filter_(filter) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.isEmpty() || !text.at(0).isPrint()) return false;
-        return !kit::keyAccepted(filter_, text.at(0));
+    KeyFilterValidator(kit::KeyFilter filter, QObject* parent) : QValidator(parent), filter_(filter) {}
+    State validate(QString& input, int& pos) const override {
+        const QString kept = kit::acceptedText(filter_, input, false);
+        if (kept != input) {
+            pos -= int(input.left(pos).size() - kit::acceptedText(filter_, input.left(pos), false).size());
+            input = kept;
+        }
+        return Acceptable;
     }
 
 private:
@@ -114,10 +118,16 @@ public:
         table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->setWordWrap(false);
-        // Editing starts on the cell the operator moves to, so no typed key is lost.
+        // Editing starts on the cell the operator moves to, so no typed key is
+        // lost; a click on the current cell opens its editor at once (the
+        // table's own way waits for a double click, and keys typed meanwhile
+        // would be lost).
         table_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
-                                QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
-                                QAbstractItemView::SelectedClicked);
+                                QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+        QObject::connect(table_, &QTableView::clicked, table_, [this](const QModelIndex& index) {
+            if (!editor_ && index == table_->currentIndex() && (model_->flags(index) & Qt::ItemIsEditable))
+                table_->edit(index);
+        });
         QObject::connect(table_, &QTableView::doubleClicked, table_, [this](const QModelIndex& index) {
             act([this, index] { this->grid().doubleClick(index.column(), index.row()); });
         });
@@ -142,9 +152,35 @@ public:
         followCurrentCell();
     }
 
-    // The editor's text reaches the kit as the operator's edit of the cell.
+    // The editor's text reaches the kit as the operator's edit of the cell,
+    // once: a text the cell already holds is no new edit.
     void commit(int col, int row, const QString& text) {
-        act([this, col, row, text] { grid().editCell(col, row, text); });
+        if (owner_.refreshing() || !owner_.attached() || text == grid().cell(col, row)) return;
+        // An editor that closes because the focus went elsewhere leaves the
+        // focus there: the widget that got it tells the form.
+        QWidget* now = QApplication::focusWidget();
+        const bool leaving = !now || (now != table_ && !table_->isAncestorOf(now));
+        QPointer<FormWidget> owner(&owner_);
+        owner_.call([this, col, row, text] {
+                        if (text != grid().cell(col, row)) grid().editCell(col, row, text);
+                    },
+                    leaving ? FormWidget::FocusFollows::Widget : FormWidget::FocusFollows::Kit);
+        if (owner) owner_.refreshBinding(*this);
+    }
+    void editorOpened(QWidget* editor, const QModelIndex& index) {
+        editor_ = editor;
+        editorIndex_ = index;
+    }
+    void flushEdit() override {
+        if (!editor_ || !editorIndex_.isValid()) return;
+        const QString text = editorText(editor_);
+        const int col = editorIndex_.column(), row = editorIndex_.row();
+        if (text != grid().cell(col, row)) grid().editCell(col, row, text);
+    }
+    static QString editorText(const QWidget* editor) {
+        if (auto* line = qobject_cast<const QLineEdit*>(editor)) return line->text();
+        if (auto* combo = qobject_cast<const QComboBox*>(editor)) return combo->currentText();
+        return {};
     }
     QStringList comboList(int col, int row) {
         QStringList items;
@@ -177,6 +213,8 @@ private:
 
     QTableView* table_;
     StringGridModel* model_;
+    QPointer<QWidget> editor_;
+    QPersistentModelIndex editorIndex_;
 };
 
 QWidget* CellEditors::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
@@ -187,7 +225,8 @@ QWidget* CellEditors::createEditor(QWidget* parent, const QStyleOptionViewItem&,
     case kit::StringGrid::Editor::Text: {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        line->installEventFilter(new KeyFilterGuard(line, grid.keyFilter(col)));
+        line->setValidator(new KeyFilterValidator(grid.keyFilter(col), line));
+        binding_.editorOpened(line, index);
         return line;
     }
     case kit::StringGrid::Editor::Combo: {
@@ -196,7 +235,8 @@ QWidget* CellEditors::createEditor(QWidget* parent, const QStyleOptionViewItem&,
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setFrame(false);
         combo->addItems(binding_.comboList(col, index.row()));
-        if (combo->lineEdit()) combo->lineEdit()->installEventFilter(new KeyFilterGuard(combo, grid.keyFilter(col)));
+        combo->setValidator(new KeyFilterValidator(grid.keyFilter(col), combo));
+        binding_.editorOpened(combo, index);
         return combo;
     }
     }
@@ -214,14 +254,8 @@ void CellEditors::setEditorData(QWidget* editor, const QModelIndex& index) const
 }
 
 void CellEditors::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
-    QString text;
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        text = line->text();
-    else if (auto* combo = qobject_cast<QComboBox*>(editor))
-        text = combo->currentText();
-    else
-        return;
-    binding_.commit(index.column(), index.row(), text);
+    if (!qobject_cast<QLineEdit*>(editor) && !qobject_cast<QComboBox*>(editor)) return;
+    binding_.commit(index.column(), index.row(), StringGridBinding::editorText(editor));
 }
 
 }  // namespace

@@ -51,4 +51,14 @@ void applyStyle(QWidget* widget, const kit::Style& style) {
     widget->setFont(font);
 }
 
+void showReadOnly(QWidget* widget, bool readOnly, const kit::Style& style) {
+    if (colorByName(style.background).isValid()) return;
+    QPalette pal = widget->palette();
+    const QPalette& normal = QApplication::palette(widget);
+    const QColor wanted = readOnly ? normal.color(QPalette::Window) : normal.color(QPalette::Base);
+    if (pal.color(QPalette::Active, QPalette::Base) == wanted && pal.isBrushSet(QPalette::Active, QPalette::Base)) return;
+    pal.setColor(QPalette::Base, wanted);
+    widget->setPalette(pal);
+}
+
 }  // namespace ui

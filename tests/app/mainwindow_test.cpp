@@ -142,6 +142,17 @@ TEST_F(MainWindowFixture, HelpOpensTheHelpFileWithTheDesktop) {
     main().toolButton("系统帮助")->click();
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QDir(home.path()).filePath("help.html"));
+    EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(MainWindowFixture, HelpThatCannotBeOpenedSaysSo) {
+    shell.desktopOpens = false;
+    main().menuItem("系统帮助", "帮助")->click();
+    EXPECT_TRUE(shell.lastMessage().startsWith("无法打开帮助文件")) << shell.lastMessage().toStdString();
+    QFile::remove(QDir(home.path()).filePath("help.html"));
+    main().menuItem("系统帮助", "帮助")->click();
+    EXPECT_TRUE(shell.lastMessage().startsWith("找不到帮助文件")) << shell.lastMessage().toStdString();
+    EXPECT_EQ(shell.opened.size(), 1u) << "a missing file is not handed to the desktop";
 }
 
 TEST(MainWindow, BannerLinesAreCentredByTheirHeights) {

@@ -86,6 +86,39 @@ TEST(Controls, ADialogButtonEndsTheDialogWithItsResult) {
     EXPECT_EQ(shell.showModal(s), ModalResult::Cancel) << "shown again without a click";
 }
 
+TEST(Controls, EscapeEndsADialogAsItsCancelButtonWould) {
+    struct Dialog : Form {
+        explicit Dialog(Shell& s) : Form(s, "Tdialog", "会员信息", Kind::Dialog) {
+            card.onExit = [this] { ++exits; };
+            quit.onClick = [this] {
+                ++quits;
+                close();
+            };
+            card.setFocus();
+        }
+        Edit card{*this, "Edit1"};
+        Button save{*this, "BitBtn1", "保存"};
+        Button quit{*this, "BitBtn2", "退出"};
+        int exits = 0, quits = 0;
+    };
+    FakeShell shell;
+    Dialog d(shell);
+    d.pressEscape();
+    EXPECT_EQ(d.quits, 1) << "退出 is clicked";
+    EXPECT_EQ(d.exits, 0) << "without leaving the field first";
+    EXPECT_TRUE(d.isClosing());
+    EXPECT_EQ(d.modalResult, ModalResult::Cancel);
+
+    Dialog disabled(shell);
+    disabled.quit.setEnabled(false);
+    disabled.pressEscape();
+    EXPECT_FALSE(disabled.isClosing()) << "a dialog that may not be left now stays";
+
+    Screen plain(shell);   // no leaving button: as the title bar's close
+    plain.pressEscape();
+    EXPECT_TRUE(plain.isClosing());
+}
+
 TEST(Controls, ADialogShownAgainDoesNotRunTheExitOfItsLastField) {
     FakeShell shell;
     Screen s(shell);

@@ -82,6 +82,11 @@ TEST_F(ListFixture, FindMovesToTheNextMatchingRowAndWraps) {
     EXPECT_EQ(f.grid.find("张"), 0) << "wraps round";
     EXPECT_EQ(f.grid.find("不存在"), -1);
     EXPECT_EQ(moves, 3);
+    EXPECT_TRUE(shell.messages.empty());
+
+    f.grid.findNext("不存在");
+    EXPECT_EQ(shell.lastMessage(), "找不到“不存在”。") << "the operator's find with no match says so";
+    EXPECT_EQ(dm.ADOQuery5.recNo(), 0) << "and stays where it was";
 }
 
 TEST_F(ListFixture, YesNoColumnsReadAsWords) {

@@ -186,6 +186,92 @@ TEST(KeyFilter, KeysGoToWhereverAHandlerMovedTheFocus) {
     EXPECT_EQ(f.Amount.text(), "12");
 }
 
+TEST(Typing, KeysLandAtTheCaretAndReplaceTheSelection) {
+    // Each case: the field's text, where the anchor and the caret stand
+    // (-1: the program's setText alone), the keys, the text kept.
+    struct Case {
+        QString text;
+        int anchor, cursor;
+        QString keys;
+        QString kept;
+    } cases[] = {
+        {"100", -1, -1, "0", "1000"},      // a text from the program: the caret at its end
+        {"100", 1, 1, "5", "1500"},        // a click inside
+        {"100", 1, 1, "\b", "00"},         // Backspace before the caret
+        {"13800138000", 3, 7, "\b", "1388000"},   // a selection inside goes whole
+        {"1", 0, 1, "1.5", "1.5"},         // the first key equal to the selected text replaces it
+        {"1", 0, 1, "10", "10"},
+        {"1", 1, 0, "2", "2"},             // selected backwards
+    };
+    for (const Case& c : cases) {
+        FakeShell shell;
+        SmallForm f(shell);
+        f.Amount.setText(c.text);
+        f.setFocus(&f.Edit1);
+        f.moveFocusTo(f.Amount);
+        EXPECT_TRUE(f.Amount.allSelected()) << "entering from the keyboard selects the whole text";
+        if (c.anchor >= 0) f.Amount.select(c.anchor, c.cursor);
+        else f.Amount.setText(c.text);
+        f.typeText(c.keys);
+        EXPECT_EQ(f.Amount.text(), c.kept) << c.text.toStdString() << " + " << c.keys.toStdString();
+        EXPECT_EQ(f.Amount.selectionLength(), 0);
+    }
+}
+
+TEST(Typing, PastedAndInputMethodTextPassesTheKeyFilter) {
+    struct Case {
+        QString before;
+        QString after;   // what the widget shows after the paste or the commit
+        QString kept;
+        int caret;
+    } cases[] = {
+        {"", "12三", "12", 2},
+        {"100", "100三", "100", 3},        // an input method commits a Chinese character
+        {"100", "1三00", "100", 1},
+        {"100", "1２.5", "1.5", 3},         // the selection "00" replaced by a full-width 2 and ".5"
+        {"100", "10", "10", 2},            // Delete
+    };
+    for (const Case& c : cases) {
+        FakeShell shell;
+        SmallForm f(shell);
+        int changes = 0;
+        f.Amount.setText(c.before);
+        f.Amount.onChange = [&] { ++changes; };
+        f.Amount.userEdited(c.after);
+        EXPECT_EQ(f.Amount.text(), c.kept) << c.after.toStdString();
+        EXPECT_EQ(f.Amount.cursorPosition(), c.caret) << c.after.toStdString();
+        EXPECT_EQ(changes, c.kept != c.before ? 1 : 0) << c.after.toStdString();
+    }
+    FakeShell shell;
+    SmallForm f(shell);
+    f.Memo1.userEdited("第一行\n第二行\t");
+    EXPECT_EQ(f.Memo1.text(), "第一行\n第二行") << "a memo keeps its line breaks";
+}
+
+TEST(Typing, ArrowKeysStepThroughAListWithoutLeavingIt) {
+    FakeShell shell;
+    struct Dialog : Form {
+        explicit Dialog(Shell& s) : Form(s, "Tdialog", "新增会员", Kind::Dialog) {
+            Sex.setItems({"男", "女"});
+            Sex.setEditable(false);
+            setEnterOrder({&Sex, &Phone});
+            Sex.onSelect = [this] { Phone.setFocus(); };
+        }
+        ComboBox Sex{*this, "ComboBox2"};
+        Edit Phone{*this, "Edit4"};
+    } d(shell);
+    QStringList changes;
+    d.Sex.onChange = [&] { changes << d.Sex.text(); };
+    d.setFocus(&d.Sex);
+    for (int delta : {+1, +1, -1, +1}) d.Sex.step(delta);
+    EXPECT_EQ(changes, QStringList({"男", "女", "男", "女"})) << "the first step from no choice is the first item";
+    EXPECT_EQ(d.focused(), &d.Sex);
+    d.Sex.step(+1);
+    EXPECT_EQ(changes.size(), 4) << "the last item stays";
+    d.pressEnter();
+    EXPECT_EQ(d.focused(), &d.Phone) << "Enter leaves by the Enter order";
+}
+
 TEST(GeneralErrorHandler, ShowsTheErrorsOwnTextAndKeepsWhatWasDone) {
     FakeShell shell;
     SmallForm f(shell);

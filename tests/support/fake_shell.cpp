@@ -67,7 +67,7 @@ void FakeShell::runTimers() {
 
 bool FakeShell::openWithDesktop(const QString& path) {
     opened.push_back(path);
-    return QFileInfo::exists(path);
+    return desktopOpens && QFileInfo::exists(path);
 }
 
 bool FakeShell::pictureLoads(const QString& path) { return picturesLoad && QFileInfo(path).isFile(); }

@@ -44,6 +44,7 @@ public:
     std::function<void(const ShownMessage&)> onMessage;
     bool picturesLoad = true;     // pictureLoads() also needs the file to exist
     bool printerInstalled = true;
+    bool desktopOpens = true;     // openWithDesktop() also needs the file to exist
 
     // --- what happened ---------------------------------------------------------
     std::vector<ShownMessage> messages;

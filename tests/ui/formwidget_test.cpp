@@ -4,11 +4,12 @@
 #include "kit/controls.h"
 #include "kit/stringgrid.h"
 #include "ui/formwidget.h"
-#include "ui_fixture.h"
+#include "rendered_fixture.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -20,45 +21,7 @@ using ui_testing::GiftData;
 using ui_testing::GiftScreen;
 using ui_testing::RecordingShell;
 
-namespace {
-
-struct Rendered : testing::Test {
-    GiftData data;
-    RecordingShell shell;
-    GiftScreen screen{shell, data.dm1.ADOQuery3};
-    std::unique_ptr<ui::FormWidget> view;
-
-    void SetUp() override {
-        data.openGifts();
-        view = std::make_unique<ui::FormWidget>(screen);
-        view->resize(640, 480);
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    }
-    template <class W>
-    W* widget(const kit::Control& c) const {
-        W* w = view->widgetAs<W>(c);
-        EXPECT_NE(w, nullptr) << c.name().toStdString();
-        return w;
-    }
-    QLineEdit* line(const kit::Control& c) const { return widget<QLineEdit>(c); }
-    QTableView* table() const { return widget<QTableView>(screen.Grid); }
-    void focusOn(const kit::Control& c) {
-        QWidget* w = view->widgetFor(&c);
-        w->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
-    }
-    QString cell(int row, int col) const { return table()->model()->index(row, col).data().toString(); }
-    QString title(int col) const { return table()->model()->headerData(col, Qt::Horizontal).toString(); }
-    void clickTitle(int col) {
-        QHeaderView* h = table()->horizontalHeader();
-        const QPoint at(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
-    }
-};
-
-}  // namespace
+using Rendered = ui_testing::RenderedGiftScreen;
 
 TEST_F(Rendered, KeysTypedIntoAnEditPassTheKitAndItsKeyFilter) {
     struct Case {
@@ -271,6 +234,10 @@ TEST(StringGridView, CellEditorsCommitThroughTheKitWithTheColumnsFilterAndList) 
     auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(line, nullptr);
     QTest::keyClicks(line, "12a.5");
+    QInputMethodEvent commit;   // an input method's text passes the filter too
+    commit.setCommitString(QStringLiteral("三"));
+    QApplication::sendEvent(line, &commit);
+    EXPECT_EQ(line->text(), "12.5");
     QTest::keyClick(line, Qt::Key_Return);
     QApplication::processEvents();   // the editor commits once back in the loop
     EXPECT_EQ(screen.Goods.cell(2, 1), "12.5");

@@ -12,6 +12,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -39,11 +41,15 @@ struct Frame : testing::Test {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frame.reset();
     }
+    // A menu caption without its Alt letter: "系统设置(&S)" is 系统设置.
+    static QString withoutMnemonic(QString text) {
+        return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+    }
     QAction* menuAction(const QString& menu, const QString& item) const {
         for (QAction* top : frame->menuBar()->actions())
-            if (top->text() == menu)
+            if (withoutMnemonic(top->text()) == menu)
                 for (QAction* a : top->menu()->actions())
-                    if (a->text() == item) return a;
+                    if (withoutMnemonic(a->text()) == item) return a;
         return nullptr;
     }
     QAction* toolAction(const QString& caption) const {
@@ -80,6 +86,26 @@ TEST_F(Frame, MenusAndToolButtonsFollowTheKitAndActThroughIt) {
 
     tmain.toolButton(QStringLiteral("刷卡消费/增加积分"))->setEnabled(false);
     EXPECT_FALSE(tool->isEnabled());
+}
+
+TEST_F(Frame, EveryMenuAndItemHasItsOwnAltLetter) {
+    QSet<QKeySequence> tops;
+    for (QAction* top : frame->menuBar()->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(top->text());
+        EXPECT_FALSE(key.isEmpty()) << top->text().toStdString();
+        EXPECT_FALSE(tops.contains(key)) << top->text().toStdString();
+        tops.insert(key);
+        QSet<QKeySequence> items;
+        for (QAction* a : top->menu()->actions()) {
+            if (a->isSeparator()) continue;
+            const QKeySequence itemKey = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(itemKey.isEmpty() || items.contains(itemKey)) << a->text().toStdString();
+            items.insert(itemKey);
+        }
+    }
+    for (QAction* top : frame->menuBar()->actions())
+        if (withoutMnemonic(top->text()) == QStringLiteral("基本业务"))
+            EXPECT_EQ(QKeySequence::mnemonic(top->text()), QKeySequence(Qt::ALT | Qt::Key_B));
 }
 
 TEST_F(Frame, AChildWindowIsOneSubWindowPerCaptionAndItsCloseButtonClosesTheForm) {

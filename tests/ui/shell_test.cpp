@@ -6,9 +6,12 @@
 #include "ui/qtshell.h"
 #include "ui/reportpreview.h"
 #include "ui/reportpainter.h"
+#include "ui/translations.h"
 #include "ui_fixture.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -35,12 +38,14 @@ QStringList buttonTexts(const QMessageBox& box) {
 class Confirm : public kit::Form {
 public:
     explicit Confirm(kit::Shell& shell) : kit::Form(shell, "Tconfirm", QStringLiteral("确认"), Kind::Dialog) {
-        layout().add(Note, QStringLiteral("说明")).add(Ok);
+        layout().add(Note, QStringLiteral("说明")).add(Ok).add(Quit);
+        Quit.modalResult = kit::ModalResult::Cancel;
         Ok.modalResult = kit::ModalResult::Ok;
         onShow = [this] { ++shows; Note.setText(QStringLiteral("已显示")); };
     }
     kit::Edit Note{*this, "Edit1"};
     kit::Button Ok{*this, "BitBtn1", QStringLiteral("确定")};
+    kit::Button Quit{*this, "BitBtn2", QStringLiteral("退出")};
     int shows = 0;
 };
 
@@ -111,7 +116,13 @@ TEST(ModalDialogs, EndWithTheButtonsResultOrCancelFromTheTitleBar) {
 
     whenModal([](QWidget* dialog) { dialog->close(); });
     EXPECT_EQ(shell.showModal(form), kit::ModalResult::Cancel);
-    EXPECT_EQ(form.shows, 2);
+
+    int quits = 0;
+    form.Quit.onClick = [&] { ++quits; };
+    whenModal([](QWidget* dialog) { QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Escape); });
+    EXPECT_EQ(shell.showModal(form), kit::ModalResult::Cancel);
+    EXPECT_EQ(quits, 1) << "Escape is the dialog's 退出";
+    EXPECT_EQ(form.shows, 3);
     EXPECT_EQ(form.view(), nullptr) << "the dialog's widgets are gone, the form may live on";
 }
 
@@ -194,4 +205,15 @@ TEST(Fonts, TheWindowsFaceNamesResolveToFacesWithChineseCharacters) {
     }
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), ui::heiFamily());
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("黑体"))).family(), ui::heiFamily()) << "a plain QFont too";
+}
+
+TEST(Chinese, QtsOwnDialogsSpeakChinese) {
+    ASSERT_TRUE(ui::installChineseTranslations()) << "Qt's translations are installed";
+    QFileDialog dialog(nullptr, QStringLiteral("请选择相应的Excel文件"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    QStringList texts;
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) texts << b->text();
+    for (QLabel* l : dialog.findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("取消"))) << texts.join(' ').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Cancel")));
 }

@@ -16,6 +16,7 @@
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
 #include "ui/qtshell.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,9 +35,11 @@ void save(QWidget* w, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ui::preferChineseWhenNoLanguageIsSet();
     QApplication application(argc, argv);
     QApplication::setApplicationName(kit::kProductTitle);
     ui::installFonts();
+    ui::installChineseTranslations();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
     QDir().mkpath(folder);
     QTemporaryDir home, locks;
