@@ -19,37 +19,37 @@ kit::Style red() { return {.color = QStringLiteral("red")}; }
 
 GoodsScreen::GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, LookupScreen screen, Texts texts)
     : kit::Form(shell, texts.className, texts.banner, Kind::Child),
-      Label1(*this, QStringLiteral("Label1"), texts.banner),
+      banner(*this, QStringLiteral("banner"), texts.banner),
       lookup(*this, dm, main, screen),
-      GroupBoxGoods(*this, QStringLiteral("GroupBoxGoods"), texts.goodsGroup),
-      AdvStringGrid1(*this, QStringLiteral("AdvStringGrid1"), 3, kGoodsRows + 1),
-      Edit15(*this, QStringLiteral("Edit15")),
-      Edit16(*this, QStringLiteral("Edit16")),
-      Label20(*this, QStringLiteral("Label20")),
-      Edit17(*this, QStringLiteral("Edit17")),
-      Edit18(*this, QStringLiteral("Edit18")),
-      DateTimePicker1(*this, QStringLiteral("DateTimePicker1")),
-      BitBtn1(*this, QStringLiteral("BitBtn1"), QStringLiteral("保存")),
-      BitBtn2(*this, QStringLiteral("BitBtn2"), QStringLiteral("退出")),
-      GroupBoxHelp(*this, QStringLiteral("GroupBoxHelp"), QStringLiteral("说明")),
-      Label30(*this, QStringLiteral("Label30")),
+      goodsGroup(*this, QStringLiteral("goodsGroup"), texts.goodsGroup),
+      goodsGrid(*this, QStringLiteral("goodsGrid"), 3, kGoodsRows + 1),
+      amount(*this, QStringLiteral("amount")),
+      cashReceived(*this, QStringLiteral("cashReceived")),
+      changeFigure(*this, QStringLiteral("changeFigure")),
+      points(*this, QStringLiteral("points")),
+      balanceAfterSave(*this, QStringLiteral("balanceAfterSave")),
+      consumptionDate(*this, QStringLiteral("consumptionDate")),
+      saveButton(*this, QStringLiteral("saveButton"), QStringLiteral("保存")),
+      exitButton(*this, QStringLiteral("exitButton"), QStringLiteral("退出")),
+      helpBox(*this, QStringLiteral("helpBox"), QStringLiteral("说明")),
+      journalNumberLabel(*this, QStringLiteral("journalNumberLabel")),
       dm_(dm),
       main_(main),
       texts_(std::move(texts)) {
     minimizeButton = true;
     minimumSize = {792, 600};
-    Label1.setStyle({.color = QStringLiteral("blue"), .bold = true, .pointSize = 16, .align = kit::Align::Center});
-    Label30.setVisible(false);
-    Edit15.setKeyFilter(kit::KeyFilter::Numeric);
-    Edit16.setKeyFilter(kit::KeyFilter::Numeric);
-    Edit17.setKeyFilter(kit::KeyFilter::Numeric);
-    Edit16.setStyle({.color = QStringLiteral("blue"), .pointSize = 14});
-    Edit18.setReadOnly(true);
-    Label20.setStyle({.color = QStringLiteral("red"), .bold = true});
+    banner.setStyle({.color = QStringLiteral("blue"), .bold = true, .pointSize = 16, .align = kit::Align::Center});
+    journalNumberLabel.setVisible(false);
+    amount.setKeyFilter(kit::KeyFilter::Numeric);
+    cashReceived.setKeyFilter(kit::KeyFilter::Numeric);
+    points.setKeyFilter(kit::KeyFilter::Numeric);
+    cashReceived.setStyle({.color = QStringLiteral("blue"), .pointSize = 14});
+    balanceAfterSave.setReadOnly(true);
+    changeFigure.setStyle({.color = QStringLiteral("red"), .bold = true});
 
     // Layout: the card and member on the left, the goods and the figures on
     // the right, the picture and the notes below.
-    layout().add(Label1);
+    layout().add(banner);
     kit::Box& columns = layout().box(kit::Box::Kind::Row);
     kit::Box& left = columns.box(kit::Box::Kind::Column);
     kit::Box& cardFields = left.box(kit::Box::Kind::Fields);
@@ -60,37 +60,37 @@ GoodsScreen::GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Look
     if (lookup.differences().lastGoods) cardFields.add(lookup.lastGoods, QStringLiteral("上次消费商品"));
     lookup.placeSearchBox(left);
     kit::Box& right = columns.box(kit::Box::Kind::Column);
-    GroupBoxGoods.content().add(AdvStringGrid1);
-    right.add(GroupBoxGoods);
+    goodsGroup.content().add(goodsGrid);
+    right.add(goodsGroup);
     kit::Box& figures = right.box(kit::Box::Kind::Fields);
-    figures.add(Edit15, texts_.amountCaption);
-    figures.add(Edit16, QStringLiteral("现金收款"), {.color = QStringLiteral("navy"), .bold = true});
-    figures.add(Label20, QStringLiteral("找零："), {.color = QStringLiteral("red"), .bold = true});
-    figures.add(Edit17, texts_.pointsCaption);
-    figures.add(Edit18, QStringLiteral("保存后的总积分"));
-    figures.add(DateTimePicker1, QStringLiteral("消费日期"));
-    right.box(kit::Box::Kind::Row).add(BitBtn1).add(BitBtn2).add(lookup.detailsButton).stretch();
+    figures.add(amount, texts_.amountCaption);
+    figures.add(cashReceived, QStringLiteral("现金收款"), {.color = QStringLiteral("navy"), .bold = true});
+    figures.add(changeFigure, QStringLiteral("找零："), {.color = QStringLiteral("red"), .bold = true});
+    figures.add(points, texts_.pointsCaption);
+    figures.add(balanceAfterSave, QStringLiteral("保存后的总积分"));
+    figures.add(consumptionDate, QStringLiteral("消费日期"));
+    right.box(kit::Box::Kind::Row).add(saveButton).add(exitButton).add(lookup.detailsButton).stretch();
     kit::Box& bottom = layout().box(kit::Box::Kind::Row);
     bottom.add(lookup.pictureGroup);
-    GroupBoxHelp.setStyle(red());
-    GroupBoxHelp.content()
+    helpBox.setStyle(red());
+    helpBox.content()
         .text(QStringLiteral("1、保存错误的记录，请在“会员积分增减历史记录”中删除后重新录入。"), red())
         .text(QStringLiteral("2、不需要记录商品时，只输入消费金额后保存即可。"), red())
         .text(QStringLiteral("3、商品名称输入一次后，以后可从表格的下拉列表中选择，"), red())
         .text(QStringLiteral("   列表显示包含已输入文字的商品（未输入时显示全部商品）。"), red());
-    bottom.add(GroupBoxHelp);
-    layout().add(Label30);
+    bottom.add(helpBox);
+    layout().add(journalNumberLabel);
 
     // The goods grid: numbered lines, a goods name chosen from earlier goods, an amount.
-    AdvStringGrid1.setColWidth(0, 35);
-    AdvStringGrid1.setColWidth(1, texts_.goodsColumnWidth);
-    AdvStringGrid1.setColWidth(2, 80);
-    AdvStringGrid1.setEditor(0, kit::StringGrid::Editor::None);
-    AdvStringGrid1.setEditor(1, kit::StringGrid::Editor::Combo);
-    AdvStringGrid1.setEditor(2, kit::StringGrid::Editor::Text);
-    AdvStringGrid1.onComboList = [this](int col, int row, QStringList& items) {
+    goodsGrid.setColWidth(0, 35);
+    goodsGrid.setColWidth(1, texts_.goodsColumnWidth);
+    goodsGrid.setColWidth(2, 80);
+    goodsGrid.setEditor(0, kit::StringGrid::Editor::None);
+    goodsGrid.setEditor(1, kit::StringGrid::Editor::Combo);
+    goodsGrid.setEditor(2, kit::StringGrid::Editor::Text);
+    goodsGrid.onComboList = [this](int col, int row, QStringList& items) {
         items = db::readColumn(dm_.ADOall, QStringLiteral("select distinct 商品 from 消费记录 where 商品 like ? order by 商品 "),
-                               QStringLiteral("商品"), {QStringLiteral("%") + AdvStringGrid1.cell(col, row) + QStringLiteral("%")});
+                               QStringLiteral("商品"), {QStringLiteral("%") + goodsGrid.cell(col, row) + QStringLiteral("%")});
     };
 
     lookup.unlockEntry = [this] { unlockEntry(); };
@@ -99,31 +99,31 @@ GoodsScreen::GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Look
 
     onShow = [this] { show(); };
     onRedraw = [this] { computeJournalNumber(); };
-    Edit15.onFocus = [this] {
-        if (Edit15.text() == QStringLiteral("0")) Edit15.clear();
+    amount.onFocus = [this] {
+        if (amount.text() == QStringLiteral("0")) amount.clear();
     };
-    Edit15.onChange = [this] { PointsForAmount(); };
-    Edit15.onEnter = [this] { Edit16.setFocus(); };
-    Edit16.onChange = [this] { updateChange(); };
-    AdvStringGrid1.onEnter = [this] { Edit15.setFocus(); };
-    AdvStringGrid1.onExit = [this] { GoodsGridCheck(true); };
-    BitBtn1.onClick = [this] { save(); };
-    BitBtn2.onClick = [this] { close(); };
+    amount.onChange = [this] { PointsForAmount(); };
+    amount.onEnter = [this] { cashReceived.setFocus(); };
+    cashReceived.onChange = [this] { updateChange(); };
+    goodsGrid.onEnter = [this] { amount.setFocus(); };
+    goodsGrid.onExit = [this] { GoodsGridCheck(true); };
+    saveButton.onClick = [this] { save(); };
+    exitButton.onClick = [this] { close(); };
 }
 
 void GoodsScreen::show() {
-    AdvStringGrid1.setCell(0, 0, QStringLiteral("序号"));
-    AdvStringGrid1.setCell(1, 0, QStringLiteral("商品名"));
-    AdvStringGrid1.setCell(2, 0, QStringLiteral("金额"));
-    for (int row = 1; row <= kGoodsRows; ++row) AdvStringGrid1.setCell(0, row, QString::number(row));
+    goodsGrid.setCell(0, 0, QStringLiteral("序号"));
+    goodsGrid.setCell(1, 0, QStringLiteral("商品名"));
+    goodsGrid.setCell(2, 0, QStringLiteral("金额"));
+    for (int row = 1; row <= kGoodsRows; ++row) goodsGrid.setCell(0, row, QString::number(row));
     lookup.clearPanel();
     clearEntry();
-    Edit16.clear();
-    Label20.setText(QString());
+    cashReceived.clear();
+    changeFigure.setText(QString());
     goodsSummary_.clear();
-    AdvStringGrid1.clearColumn(1);
-    AdvStringGrid1.clearColumn(2);
-    DateTimePicker1.setDate(QDate::currentDate());
+    goodsGrid.clearColumn(1);
+    goodsGrid.clearColumn(2);
+    consumptionDate.setDate(QDate::currentDate());
     lookup.cardNumber.setFocus();
     lockEntry();
     lookup.searchBox.setVisible(false);
@@ -133,58 +133,58 @@ void GoodsScreen::show() {
 
 void GoodsScreen::computeJournalNumber() {
     // Shown for the operator's information; every save takes its own number.
-    Label30.setText(NextJournalNumber(dm_));
+    journalNumberLabel.setText(NextJournalNumber(dm_));
 }
 
 void GoodsScreen::unlockEntry() {
-    Edit15.setEnabled(true);
-    Edit17.setEnabled(true);
-    Edit15.setFocus();
-    BitBtn1.setEnabled(true);
+    amount.setEnabled(true);
+    points.setEnabled(true);
+    amount.setFocus();
+    saveButton.setEnabled(true);
     // An amount typed before this card was looked up earns at its ratio.
     PointsForAmount();
 }
 
 void GoodsScreen::lockEntry() {
-    Edit15.setEnabled(false);
-    Edit17.setEnabled(false);
-    BitBtn1.setEnabled(false);
-    Edit18.clear();
+    amount.setEnabled(false);
+    points.setEnabled(false);
+    saveButton.setEnabled(false);
+    balanceAfterSave.clear();
 }
 
 void GoodsScreen::clearEntry() {
-    Edit15.clear();
-    Edit17.clear();
-    Edit18.clear();
+    amount.clear();
+    points.clear();
+    balanceAfterSave.clear();
 }
 
 void GoodsScreen::PointsForAmount() {
-    if (Edit15.text().isEmpty()) return;
+    if (amount.text().isEmpty()) return;
     // A text that is no number yet leaves the figures as they are; the save
     // refuses it with a message.
-    const auto amount = db::parseNumber(Edit15.text());
-    if (!amount) return;
-    const auto points = pointsForAmount(dm_, lookup.category.text(), *amount);
-    if (!points) return;
-    Edit17.setText(*points);
+    const auto typed = db::parseNumber(amount.text());
+    if (!typed) return;
+    const auto earned = pointsAtRatio(dm_, lookup.category.text(), *typed);
+    if (!earned) return;
+    points.setText(db::numberText(*earned));
     const auto balance = db::parseNumber(lookup.balance.text());
-    if (balance) Edit18.setText(db::numberText(balanceAfter(*balance, *db::parseNumber(*points))));
+    if (balance) balanceAfterSave.setText(db::numberText(balanceAfter(*balance, *earned)));
 }
 
 void GoodsScreen::updateChange() {
-    const auto cash = db::parseNumber(Edit16.text());
-    const auto amount = db::parseNumber(Edit15.text());
-    if (cash && amount) Label20.setText(db::moneyText(*cash - *amount));
+    const auto cash = db::parseNumber(cashReceived.text());
+    const auto due = db::parseNumber(amount.text());
+    if (cash && due) changeFigure.setText(db::moneyText(*cash - *due));
 }
 
 bool GoodsScreen::GoodsGridCheck(bool total) {
     for (int row = 1; row <= kGoodsRows; ++row) {
-        const bool goods = !AdvStringGrid1.cell(1, row).isEmpty();
-        const bool amount = !AdvStringGrid1.cell(2, row).isEmpty();
+        const bool goods = !goodsGrid.cell(1, row).isEmpty();
+        const bool amount = !goodsGrid.cell(2, row).isEmpty();
         if (goods != amount) {
             shell().message(texts_.incompleteGoods, kNote, kit::Icon::Error);
-            AdvStringGrid1.selectCell(goods ? 2 : 1, row);
-            AdvStringGrid1.setFocus();
+            goodsGrid.selectCell(goods ? 2 : 1, row);
+            goodsGrid.setFocus();
             return false;
         }
     }
@@ -200,7 +200,7 @@ bool GoodsScreen::GoodsGridCheck(bool total) {
         sum += line.amount;
         names << line.goods;
     }
-    Edit15.setText(db::numberText(db::shownValue(sum)));
+    amount.setText(db::numberText(db::shownValue(sum)));
     goodsSummary_ = names.join(QLatin1Char(' ')).trimmed();
     return true;
 }
@@ -208,9 +208,9 @@ bool GoodsScreen::GoodsGridCheck(bool total) {
 std::optional<std::vector<GoodsScreen::GoodsLine>> GoodsScreen::readGoodsLines() {
     std::vector<GoodsLine> lines;
     for (int row = 1; row <= kGoodsRows; ++row) {
-        const QString goods = AdvStringGrid1.cell(1, row);
+        const QString goods = goodsGrid.cell(1, row);
         if (goods.isEmpty()) continue;
-        const QString amount = AdvStringGrid1.cell(2, row);
+        const QString amount = goodsGrid.cell(2, row);
         const auto value = db::parseNumber(amount);
         if (!value) {
             shell().message(QStringLiteral("商品“%1”的金额“%2”不是有效的数字，请重新输入！").arg(goods, amount), kNote,
@@ -232,31 +232,32 @@ std::optional<GoodsScreen::SaveFigures> GoodsScreen::checkBeforeSave(bool amount
     // An empty amount becomes "0" without recomputing the points: points the
     // operator typed by hand are the ones saved.
     auto zeroAmount = [this] {
-        if (!Edit15.text().isEmpty()) return;
-        auto recompute = std::exchange(Edit15.onChange, nullptr);
-        Edit15.setText(QStringLiteral("0"));
-        Edit15.onChange = std::move(recompute);
+        if (!amount.text().isEmpty()) return;
+        auto recompute = std::exchange(amount.onChange, nullptr);
+        amount.setText(QStringLiteral("0"));
+        amount.onChange = std::move(recompute);
     };
     receiptSettings_ = ReceiptSettings::read(main_.home());
     if (amountFirst) zeroAmount();
     if (!lookup.checkAtSave()) return std::nullopt;
     if (!GoodsGridCheck(false)) return std::nullopt;
     zeroAmount();
-    if (Edit17.text().isEmpty()) Edit17.setText(QStringLiteral("0"));
+    if (points.text().isEmpty()) points.setText(QStringLiteral("0"));
     // Nothing that is not a number reaches a statement; the save uses the
     // values read here.
-    const auto amount = db::parseNumber(Edit15.text());
-    if (!amount) return refuse(Edit15, QStringLiteral("金额"));
-    const auto points = db::parseNumber(Edit17.text());
-    if (!points) return refuse(Edit17, QStringLiteral("积分"));
-    if (!Edit16.text().isEmpty() && !db::parseNumber(Edit16.text())) return refuse(Edit16, QStringLiteral("现金收款"));
+    const auto amountValue = db::parseNumber(amount.text());
+    if (!amountValue) return refuse(amount, QStringLiteral("金额"));
+    const auto pointsValue = db::parseNumber(points.text());
+    if (!pointsValue) return refuse(points, QStringLiteral("积分"));
+    if (!cashReceived.text().isEmpty() && !db::parseNumber(cashReceived.text()))
+        return refuse(cashReceived, QStringLiteral("现金收款"));
     auto lines = readGoodsLines();
     if (!lines) return std::nullopt;
-    return SaveFigures{*amount, *points, std::move(*lines)};
+    return SaveFigures{*amountValue, *pointsValue, std::move(*lines)};
 }
 
 TransactionRow GoodsScreen::rowFor(const QString& number) const {
-    return {number, lookup.lookedUpCard(), lookup.memberName.text(), DateTimePicker1.date(), QTime::currentTime(),
+    return {number, lookup.lookedUpCard(), lookup.memberName.text(), consumptionDate.date(), QTime::currentTime(),
             main_.currentLogin.operatorNumber};
 }
 
@@ -271,7 +272,7 @@ bool GoodsScreen::saveGoodsTransaction(const SaveFigures& figures, const SaveKin
     const bool saved = attempt([&] {
         JournalSave saving(dm_);
         number = saving.number();
-        Label30.setText(number);
+        journalNumberLabel.setText(number);
         const TransactionRow row = rowFor(number);
         if (kind.takesPoints) subtractFromBalance(dm_, card, points);
         else addToBalance(dm_, card, points);
@@ -298,13 +299,13 @@ bool GoodsScreen::saveGoodsTransaction(const SaveFigures& figures, const SaveKin
 void GoodsScreen::reset() {
     lookup.clearPanel();
     clearEntry();
-    Edit16.clear();
+    cashReceived.clear();
     goodsSummary_.clear();
-    Label20.setText(QString());
+    changeFigure.setText(QString());
     lookup.cardNumber.setFocus();
     lockEntry();
-    AdvStringGrid1.clearColumn(1);
-    AdvStringGrid1.clearColumn(2);
+    goodsGrid.clearColumn(1);
+    goodsGrid.clearColumn(2);
 }
 
 }  // namespace points

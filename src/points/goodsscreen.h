@@ -33,24 +33,24 @@ public:
 
     GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, LookupScreen screen, Texts texts);
 
-    kit::Label Label1;            // banner
+    kit::Label banner;            // banner
     CardLookup lookup;
-    kit::GroupBox GroupBoxGoods;
-    kit::StringGrid AdvStringGrid1;
-    kit::Edit Edit15;             // amount
-    kit::Edit Edit16;             // cash received
-    kit::Label Label20;           // change figure
-    kit::Edit Edit17;             // points
-    kit::Edit Edit18;             // balance after the save
-    kit::DatePicker DateTimePicker1;
-    kit::Button BitBtn1;          // 保存
-    kit::Button BitBtn2;          // 退出
-    kit::GroupBox GroupBoxHelp;   // 说明
-    kit::Label Label30;           // hidden "流水号：" with the journal number
+    kit::GroupBox goodsGroup;
+    kit::StringGrid goodsGrid;
+    kit::Edit amount;             // amount
+    kit::Edit cashReceived;             // cash received
+    kit::Label changeFigure;           // change figure
+    kit::Edit points;             // points
+    kit::Edit balanceAfterSave;             // balance after the save
+    kit::DatePicker consumptionDate;
+    kit::Button saveButton;          // 保存
+    kit::Button exitButton;          // 退出
+    kit::GroupBox helpBox;   // 说明
+    kit::Label journalNumberLabel;           // hidden "流水号：" with the journal number
 
     static constexpr int kGoodsRows = 20;
 
-    const QString& journalNumber() const { return Label30.text(); }
+    const QString& journalNumber() const { return journalNumberLabel.text(); }
     const QString& goodsSummary() const { return goodsSummary_; }
 
     // Whether the goods grid is complete; at the first line with only a name

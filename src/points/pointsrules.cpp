@@ -25,14 +25,13 @@ double categoryRatio(db::TDM1& dm, const QString& category) {
     return ratio;
 }
 
-std::optional<QString> pointsForAmount(db::TDM1& dm, const QString& category, double amount) {
+std::optional<double> pointsAtRatio(db::TDM1& dm, const QString& category, double amount) {
     const int mode = pointsMode(dm);
     const double ratio = categoryRatio(dm, category);
     if (ratio == 0) return std::nullopt;
     // The quotient is taken as it would be shown before it is rounded.
     const double quotient = db::parseNumber(db::numberText(amount / ratio)).value_or(0);
-    const double points = mode == 1 ? RoundPointsHalfUp(quotient) : std::trunc(quotient);
-    return db::numberText(points);
+    return mode == 1 ? RoundPointsHalfUp(quotient) : std::trunc(quotient);
 }
 
 bool automaticCategoryChange(db::TDM1& dm) {

@@ -22,9 +22,9 @@ int pointsMode(db::TDM1& dm);
 // The category's ratio (money per point); 0 when the category is unknown.
 double categoryRatio(db::TDM1& dm, const QString& category);
 
-// The points for an amount at the category's ratio and the rules' mode, as
-// the shortest decimal text; nothing when the ratio is 0.
-std::optional<QString> pointsForAmount(db::TDM1& dm, const QString& category, double amount);
+// The points for an amount at the category's ratio and the rules' mode;
+// nothing when the ratio is 0.
+std::optional<double> pointsAtRatio(db::TDM1& dm, const QString& category, double amount);
 
 // Whether the rules row switches automatic category change on ("是").
 bool automaticCategoryChange(db::TDM1& dm);

@@ -12,8 +12,8 @@ Ttuihuo::Ttuihuo(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
                    QStringLiteral("请将退/换货商品表格填写完整！")}) {
     position = std::pair{150, 0};
     // Enter in the cash field or the date saves the return at once.
-    Edit16.onEnter = [this] { BitBtn1.performClick(); };
-    DateTimePicker1.onEnter = [this] { BitBtn1.performClick(); };
+    cashReceived.onEnter = [this] { saveButton.performClick(); };
+    consumptionDate.onEnter = [this] { saveButton.performClick(); };
 }
 
 void Ttuihuo::SaveReturn() {

@@ -11,8 +11,8 @@ Tzengjiajifen::Tzengjiajifen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
                    QStringLiteral("本次消费金额"), QStringLiteral("本次增加积分"),
                    QStringLiteral("请将所购商品表格填写完整！")}) {
     position = std::pair{130, 0};
-    Edit16.onEnter = [this] { BitBtn1.setFocus(); };
-    DateTimePicker1.onEnter = [this] { BitBtn1.setFocus(); };
+    cashReceived.onEnter = [this] { saveButton.setFocus(); };
+    consumptionDate.onEnter = [this] { saveButton.setFocus(); };
 }
 
 void Tzengjiajifen::SavePurchase() {

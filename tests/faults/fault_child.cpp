@@ -61,15 +61,15 @@ void saveOn(points::GoodsScreen& s, const QString& card, const QString& amount, 
     s.lookup.cardNumber.setFocus();
     s.typeText(card + QStringLiteral("\r"));
     if (withGoods) {
-        s.AdvStringGrid1.setFocus();
-        s.AdvStringGrid1.editCell(1, 1, QStringLiteral("商品"));
-        s.AdvStringGrid1.editCell(2, 1, amount);
-        s.moveFocusTo(s.Edit15);
+        s.goodsGrid.setFocus();
+        s.goodsGrid.editCell(1, 1, QStringLiteral("商品"));
+        s.goodsGrid.editCell(2, 1, amount);
+        s.moveFocusTo(s.amount);
     } else {
-        s.Edit15.setFocus();
+        s.amount.setFocus();
         s.typeText(amount);
     }
-    s.BitBtn1.click();
+    s.saveButton.click();
 }
 
 int crashLoop(const QString& home, const QString& logPath) {
@@ -148,11 +148,11 @@ int fullDisk(const QString& what, const QString& home, const QString& arg) {
         auto& buy = c.window<points::Tzengjiajifen>(QStringLiteral("购物或换货增加积分"));
         buy.lookup.cardNumber.setFocus();
         buy.typeText(QStringLiteral("C000\r"));
-        buy.Edit15.setFocus();
+        buy.amount.setFocus();
         buy.typeText(QStringLiteral("100"));
         // The write-ahead log may not grow beyond what it holds now.
         limitFileSize(rlim_t(QFile(home + QStringLiteral("/database/database.db-wal")).size()) + 1);
-        buy.BitBtn1.click();
+        buy.saveButton.click();
     } else {
         return 2;
     }

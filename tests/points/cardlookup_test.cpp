@@ -32,8 +32,8 @@ struct HostScreen : kit::Form {
         save.onClick = [this] { saveAllowed = lookup.checkAtSave(); };
     }
     CardLookup lookup;
-    kit::Edit amount{*this, "Edit20"};
-    kit::Button save{*this, "BitBtn1", "保存"};
+    kit::Edit amount{*this, "amount"};
+    kit::Button save{*this, "saveButton", "保存"};
     QString copied;
     bool saveAllowed = false;
 };

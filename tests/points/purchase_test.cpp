@@ -36,8 +36,8 @@ TEST_F(ScreenFixture, PointsFollowTheAmountByRatioAndMode) {
         Tzengjiajifen& s = purchase();
         lookUp(s, "A001");
         typeAmount(s, c.amount);
-        EXPECT_EQ(s.Edit17.text(), c.points) << c.ratio << " " << c.amount.toStdString();
-        EXPECT_EQ(s.Edit18.text(), db::numberText(100 + c.points.toDouble()));
+        EXPECT_EQ(s.points.text(), c.points) << c.ratio << " " << c.amount.toStdString();
+        EXPECT_EQ(s.balanceAfterSave.text(), db::numberText(100 + c.points.toDouble()));
         s.close();
         shell.runTimers();
     }
@@ -47,9 +47,9 @@ TEST_F(ScreenFixture, WithoutARatioThePointsAreLeftAlone) {
     member("A001", "不存在的类别", 0);
     Tzengjiajifen& s = purchase();
     lookUp(s, "A001");
-    s.Edit17.setText("7");
+    s.points.setText("7");
     typeAmount(s, "100");
-    EXPECT_EQ(s.Edit17.text(), "7");
+    EXPECT_EQ(s.points.text(), "7");
 }
 
 TEST_F(ScreenFixture, GoodsLinesMakeTheAmountAndTheirOwnRows) {
@@ -58,13 +58,13 @@ TEST_F(ScreenFixture, GoodsLinesMakeTheAmountAndTheirOwnRows) {
     Tzengjiajifen& s = purchase();
     lookUp(s, "A001");
     goods(s, {{"苹果", "30"}, {"香蕉", "20.5"}});
-    EXPECT_EQ(s.Edit15.text(), "50.5");
+    EXPECT_EQ(s.amount.text(), "50.5");
     EXPECT_EQ(s.goodsSummary(), "苹果 香蕉");
-    EXPECT_EQ(s.Edit17.text(), "5.05");
-    s.Edit15.setFocus();
+    EXPECT_EQ(s.points.text(), "5.05");
+    s.amount.setFocus();
     s.typeText("60");   // the amount can still be edited; the points follow it
-    EXPECT_EQ(s.Edit17.text(), "6");
-    s.BitBtn1.click();
+    EXPECT_EQ(s.points.text(), "6");
+    s.saveButton.click();
     EXPECT_EQ(shell.lastMessage(), "增加积分成功！");
     EXPECT_EQ(rows("select 商品, 消费金额, 增减原因 from 消费记录 order by rowid"),
               QStringList({"苹果|30|购物消费", "香蕉|20.5|购物消费"}));
@@ -72,9 +72,9 @@ TEST_F(ScreenFixture, GoodsLinesMakeTheAmountAndTheirOwnRows) {
               QStringList({"0000000001|A001|张三|6|购物消费|0001"}));
     EXPECT_EQ(balanceOf("A001"), "6");
     EXPECT_EQ(s.lookup.cardNumber.text(), "") << "the screen is ready for the next card";
-    EXPECT_FALSE(s.BitBtn1.enabled());
+    EXPECT_FALSE(s.saveButton.enabled());
     EXPECT_EQ(s.focused(), &s.lookup.cardNumber);
-    EXPECT_EQ(s.AdvStringGrid1.cell(1, 1), "");
+    EXPECT_EQ(s.goodsGrid.cell(1, 1), "");
 }
 
 TEST_F(ScreenFixture, AnIncompleteGoodsLineStopsTheSave) {
@@ -84,9 +84,9 @@ TEST_F(ScreenFixture, AnIncompleteGoodsLineStopsTheSave) {
     lookUp(s, "A001");
     goods(s, {{"苹果", "30"}, {"香蕉", ""}});
     EXPECT_EQ(shell.lastMessage(), "请将所购商品表格填写完整！");
-    EXPECT_EQ(s.AdvStringGrid1.row(), 2);
+    EXPECT_EQ(s.goodsGrid.row(), 2);
     shell.messages.clear();
-    s.BitBtn1.performClick();
+    s.saveButton.performClick();
     EXPECT_EQ(shell.lastMessage(), "请将所购商品表格填写完整！");
     EXPECT_EQ(count("select * from 流水记录"), 0);
 }
@@ -96,7 +96,7 @@ TEST_F(ScreenFixture, AnEmptyAmountSavesZeroPointsAndOneNoGoodsRow) {
     member("A001", "金卡", 5);
     Tzengjiajifen& s = purchase();
     lookUp(s, "A001");
-    s.BitBtn1.click();
+    s.saveButton.click();
     EXPECT_EQ(rows("select 商品, 消费金额 from 消费记录"), QStringList({"无商品|0"}));
     EXPECT_EQ(rows("select 增减积分 from 流水记录"), QStringList({"0"}));
     EXPECT_EQ(balanceOf("A001"), "5");
@@ -128,7 +128,7 @@ TEST_F(ScreenFixture, TheCategoryFollowsTheLowerBounds) {
         Tzengjiajifen& s = purchase();
         lookUp(s, "A001");
         typeAmount(s, c.amount);
-        s.BitBtn1.click();
+        s.saveButton.click();
         EXPECT_EQ(categoryOf("A001"), QString(c.expected)) << c.automatic << " " << c.balance;
     }
 }
@@ -149,25 +149,25 @@ TEST_F(ScreenFixture, NegativePointsAndNonNumbersAreRefusedBeforeAnythingIsWritt
         shell.messages.clear();
         Tzengjiajifen& s = purchase();
         lookUp(s, "A001");
-        s.Edit17.clear();
+        s.points.clear();
         if (!c.line.isEmpty()) {
-            s.AdvStringGrid1.editCell(1, 1, "苹果");
-            s.AdvStringGrid1.editCell(2, 1, c.line);
+            s.goodsGrid.editCell(1, 1, "苹果");
+            s.goodsGrid.editCell(2, 1, c.line);
         }
-        s.Edit15.setText(c.amount);
-        if (!c.points.isEmpty()) s.Edit17.setText(c.points);
-        s.Edit16.setText(c.cash);
-        s.BitBtn1.performClick();
+        s.amount.setText(c.amount);
+        if (!c.points.isEmpty()) s.points.setText(c.points);
+        s.cashReceived.setText(c.cash);
+        s.saveButton.performClick();
         EXPECT_EQ(shell.lastMessage(), c.message);
         EXPECT_EQ(count("select * from 流水记录"), 0);
         EXPECT_EQ(s.lookup.cardNumber.text(), "A001") << "what was typed stays";
-        s.AdvStringGrid1.clearColumn(1);
-        s.AdvStringGrid1.clearColumn(2);
+        s.goodsGrid.clearColumn(1);
+        s.goodsGrid.clearColumn(2);
     }
     Tzengjiajifen& s = purchase();
-    s.Edit15.setText("1");
-    s.Edit17.setText("-1");
-    s.BitBtn1.performClick();
+    s.amount.setText("1");
+    s.points.setText("-1");
+    s.saveButton.performClick();
     EXPECT_EQ(shell.lastMessage(), "积分增加小于零，不能保存！");
 }
 
@@ -178,14 +178,14 @@ TEST_F(ScreenFixture, AStatementFailingMidSaveLeavesNothingAndKeepsTheScreen) {
     Tzengjiajifen& s = purchase();
     lookUp(s, "A001");
     typeAmount(s, "50");
-    s.BitBtn1.click();
+    s.saveButton.click();
     EXPECT_EQ(shell.lastMessage(), "磁盘已满");
     EXPECT_EQ(count("select * from 流水记录"), 0);
     EXPECT_EQ(count("select * from 消费记录"), 0);
     EXPECT_EQ(balanceOf("A001"), "100");
     EXPECT_EQ(s.lookup.cardNumber.text(), "A001");
-    EXPECT_EQ(s.Edit15.text(), "50");
-    EXPECT_TRUE(s.BitBtn1.enabled());
+    EXPECT_EQ(s.amount.text(), "50");
+    EXPECT_TRUE(s.saveButton.enabled());
 }
 
 TEST_F(ScreenFixture, TwoOpenScreensSaveTwoNumbers) {
@@ -199,8 +199,8 @@ TEST_F(ScreenFixture, TwoOpenScreensSaveTwoNumbers) {
     lookUp(back, "A002");
     typeAmount(buy, "100");
     typeAmount(back, "10");
-    buy.BitBtn1.click();
-    back.BitBtn1.click();
+    buy.saveButton.click();
+    back.saveButton.click();
     EXPECT_EQ(rows("select 编号 from 流水记录 order by 编号"), QStringList({"0000000001", "0000000002"}));
 }
 
@@ -208,11 +208,11 @@ TEST_F(ScreenFixture, TheDateStaysForTheNextPurchase) {
     category("金卡", 10);
     member("A001", "金卡", 0);
     Tzengjiajifen& s = purchase();
-    s.DateTimePicker1.pick(QDate(2026, 1, 31));
+    s.consumptionDate.pick(QDate(2026, 1, 31));
     for (int i = 0; i < 2; ++i) {
         lookUp(s, "A001");
         typeAmount(s, "10");
-        s.BitBtn1.click();
+        s.saveButton.click();
     }
     EXPECT_EQ(rows("select distinct 日期 from 流水记录"), QStringList({"2026-01-31"}));
 }
@@ -234,9 +234,9 @@ TEST_F(ScreenFixture, TenPurchasesOfATenthStoreABalanceThatARangeOfOneFinds) {
     Tzengjiajifen& s = purchase();
     for (int i = 0; i < 10; ++i) {
         lookUp(s, "A001");
-        s.Edit17.setFocus();
+        s.points.setFocus();
         s.typeText("0.1");   // points typed by hand, no amount
-        s.BitBtn1.click();
+        s.saveButton.click();
     }
     EXPECT_EQ(count("select * from 会员卡信息 where (积分>=1) and (积分<=1)"), 1);
     EXPECT_EQ(rows("select sum(消费金额) from 消费记录"), QStringList({"0"})) << "the empty amount is saved as 0";
@@ -249,13 +249,13 @@ TEST_F(ScreenFixture, AnEmptyGoodsGridKeepsTheTypedAmount) {
     lookUp(s, "A001");
     typeAmount(s, "88");
     goods(s, {});
-    EXPECT_EQ(s.Edit15.text(), "88");
-    EXPECT_EQ(s.Edit17.text(), "8.8");
-    s.Edit16.setText("100");
-    EXPECT_EQ(s.Label20.text(), "12");
-    s.Edit15.setText("999.99");
-    s.Edit16.setText("1000");
-    EXPECT_EQ(s.Label20.text(), "0.01") << "change shows as money";
+    EXPECT_EQ(s.amount.text(), "88");
+    EXPECT_EQ(s.points.text(), "8.8");
+    s.cashReceived.setText("100");
+    EXPECT_EQ(s.changeFigure.text(), "12");
+    s.amount.setText("999.99");
+    s.cashReceived.setText("1000");
+    EXPECT_EQ(s.changeFigure.text(), "0.01") << "change shows as money";
 }
 
 TEST_F(ScreenFixture, TheSaveActsOnTheLookedUpCardOnly) {
@@ -271,15 +271,15 @@ TEST_F(ScreenFixture, TheSaveActsOnTheLookedUpCardOnly) {
     s.lookup.cardNumber.selectAll();
     s.typeText("B002");
     EXPECT_EQ(s.lookup.memberName.text(), "") << "the panel no longer shows A's member";
-    EXPECT_FALSE(s.BitBtn1.enabled());
-    s.BitBtn1.click();
+    EXPECT_FALSE(s.saveButton.enabled());
+    s.saveButton.click();
     EXPECT_EQ(count("select * from 流水记录"), 0);
     EXPECT_EQ(balanceOf("B002"), "5");
     // A new lookup of A saves to A at A's ratio.
     s.lookup.cardNumber.selectAll();
     s.typeText("A001\r");
-    EXPECT_EQ(s.Edit17.text(), "10") << "the amount kept earns at A's ratio";
-    s.BitBtn1.click();
+    EXPECT_EQ(s.points.text(), "10") << "the amount kept earns at A's ratio";
+    s.saveButton.click();
     EXPECT_EQ(shell.lastMessage(), "增加积分成功！");
     EXPECT_EQ(rows("select 会员卡号, 会员姓名, 增减积分 from 流水记录"), QStringList({"A001|张三|10"}));
     EXPECT_EQ(balanceOf("A001"), "110");
@@ -300,14 +300,14 @@ TEST_F(ScreenFixture, SuccessIsSaidOnlyAfterTheCommitAndAFailedCategoryMoveSaysO
     lookUp(s, "A001");
     typeAmount(s, "100");
     // The program environment checks at every message that no transaction is open.
-    s.BitBtn1.click();
+    s.saveButton.click();
     EXPECT_EQ(shell.lastMessage(), "增加积分成功！");
 
     conn().exec("update 卡类别 set 自动变卡下限='低'");
     shell.messages.clear();
     lookUp(s, "A001");
     typeAmount(s, "100");
-    s.BitBtn1.click();
+    s.saveButton.click();
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_NE(shell.lastMessage(), "增加积分成功！");
     EXPECT_EQ(count("select * from 流水记录"), 1) << "rolled back";

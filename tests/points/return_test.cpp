@@ -10,9 +10,9 @@ TEST_F(ScreenFixture, AReturnTakesBackRoundedPointsWithNegativeRows) {
     Ttuihuo& s = giveBack();
     lookUp(s, "A001");
     typeAmount(s, "55.55");
-    EXPECT_EQ(s.Edit17.text(), "5.56");
-    EXPECT_EQ(s.Edit18.text(), "94.44");
-    s.BitBtn1.click();
+    EXPECT_EQ(s.points.text(), "5.56");
+    EXPECT_EQ(s.balanceAfterSave.text(), "94.44");
+    s.saveButton.click();
     EXPECT_EQ(shell.lastMessage(), "退货减积分成功！");
     EXPECT_EQ(rows("select 增减积分, 增减原因 from 流水记录"), QStringList({"-5.56|退货减积分"}));
     EXPECT_EQ(rows("select 商品, 消费金额, 增减原因 from 消费记录"), QStringList({"无商品|-55.55|退货减积分"}));
@@ -26,10 +26,10 @@ TEST_F(ScreenFixture, GoodsThenAmountOnlyOnTheSameScreen) {
     Ttuihuo& s = giveBack();
     lookUp(s, "A001");
     goods(s, {{"大衣", "30"}});
-    s.BitBtn1.click();
+    s.saveButton.click();
     lookUp(s, "A001");
     typeAmount(s, "8");
-    s.BitBtn1.click();
+    s.saveButton.click();
     EXPECT_EQ(rows("select 商品, 消费金额 from 消费记录 order by rowid"), QStringList({"大衣|-30", "无商品|-8"}));
 }
 
@@ -39,7 +39,7 @@ TEST_F(ScreenFixture, AReturnMayLeaveANegativeBalance) {
     Ttuihuo& s = giveBack();
     lookUp(s, "A001");
     typeAmount(s, "30");
-    s.BitBtn1.click();
+    s.saveButton.click();
     EXPECT_EQ(balanceOf("A001"), "-20");
 }
 
@@ -49,7 +49,7 @@ TEST_F(ScreenFixture, EnterInTheDatePickerSavesAtOnce) {
     Ttuihuo& s = giveBack();
     lookUp(s, "A001");
     typeAmount(s, "3");
-    s.DateTimePicker1.setFocus();
+    s.consumptionDate.setFocus();
     s.pressEnter();
     EXPECT_EQ(shell.lastMessage(), "退货减积分成功！");
     EXPECT_EQ(balanceOf("A001"), "7");
@@ -76,7 +76,7 @@ TEST_F(ScreenFixture, TheCategoryFollowsTheUpperBounds) {
         Ttuihuo& s = giveBack();
         lookUp(s, "A001");
         typeAmount(s, db::numberText(c.points));
-        s.BitBtn1.click();
+        s.saveButton.click();
         EXPECT_EQ(categoryOf("A001"), QString(c.expected)) << c.balance;
     }
 }
@@ -89,7 +89,7 @@ TEST_F(ScreenFixture, ANonNumberUpperBoundRollsTheReturnBack) {
     Ttuihuo& s = giveBack();
     lookUp(s, "A001");
     typeAmount(s, "5");
-    s.BitBtn1.click();
+    s.saveButton.click();
     EXPECT_TRUE(shell.lastMessage().contains("很多"));
     EXPECT_EQ(balanceOf("A001"), "50");
     EXPECT_EQ(count("select * from 流水记录"), 0);

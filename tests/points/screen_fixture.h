@@ -36,17 +36,17 @@ struct ScreenFixture : ::testing::Test, testing_support::ProgramEnv {
     }
     // The operator types goods lines into the grid and leaves it.
     static void goods(points::GoodsScreen& s, const std::vector<std::pair<QString, QString>>& lines) {
-        s.AdvStringGrid1.setFocus();
+        s.goodsGrid.setFocus();
         int row = 1;
         for (const auto& [name, amount] : lines) {
-            if (!name.isEmpty()) s.AdvStringGrid1.editCell(1, row, name);
-            if (!amount.isEmpty()) s.AdvStringGrid1.editCell(2, row, amount);
+            if (!name.isEmpty()) s.goodsGrid.editCell(1, row, name);
+            if (!amount.isEmpty()) s.goodsGrid.editCell(2, row, amount);
             ++row;
         }
-        s.moveFocusTo(s.Edit15);
+        s.moveFocusTo(s.amount);
     }
     static void typeAmount(points::GoodsScreen& s, const QString& amount) {
-        s.Edit15.setFocus();
+        s.amount.setFocus();
         s.typeText(amount);
     }
 

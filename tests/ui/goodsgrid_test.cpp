@@ -14,7 +14,7 @@ struct GoodsGrid : ui_testing::PurchaseScreen {
         lookUp();
     }
 
-    QTableView* table() const { return view->widgetAs<QTableView>(screen->AdvStringGrid1); }
+    QTableView* table() const { return view->widgetAs<QTableView>(screen->goodsGrid); }
 
     // Keys go where the focus is at each key, as they do from a keyboard.
     static void typeKeys(const QString& keys) {
@@ -30,7 +30,7 @@ struct GoodsGrid : ui_testing::PurchaseScreen {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         typeKeys(amount);
         ASSERT_TRUE(table()->isAncestorOf(QApplication::focusWidget())) << "the amount cell is being edited";
-        ASSERT_EQ(screen->AdvStringGrid1.cell(2, 1), QString()) << "not yet committed";
+        ASSERT_EQ(screen->goodsGrid.cell(2, 1), QString()) << "not yet committed";
     }
 };
 
@@ -40,19 +40,19 @@ TEST_F(GoodsGrid, EnterInTheAmountCellTotalsWithoutAFalseRefusal) {
     typeGoodsLine(QStringLiteral("Milk"), QStringLiteral("30"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(shell.messages, QStringList()) << "no 请将所购商品表格填写完整！";
-    EXPECT_EQ(screen->AdvStringGrid1.cell(1, 1), QStringLiteral("Milk"));
-    EXPECT_EQ(screen->AdvStringGrid1.cell(2, 1), QStringLiteral("30"));
-    EXPECT_EQ(screen->Edit15.text(), QStringLiteral("30"));
-    EXPECT_EQ(screen->Edit17.text(), QStringLiteral("3"));
-    EXPECT_EQ(screen->focused(), &screen->Edit15);
-    EXPECT_EQ(QApplication::focusWidget(), field(screen->Edit15));
+    EXPECT_EQ(screen->goodsGrid.cell(1, 1), QStringLiteral("Milk"));
+    EXPECT_EQ(screen->goodsGrid.cell(2, 1), QStringLiteral("30"));
+    EXPECT_EQ(screen->amount.text(), QStringLiteral("30"));
+    EXPECT_EQ(screen->points.text(), QStringLiteral("3"));
+    EXPECT_EQ(screen->focused(), &screen->amount);
+    EXPECT_EQ(QApplication::focusWidget(), field(screen->amount));
 }
 
 TEST_F(GoodsGrid, AClickOnAFigureWhileACellIsEditedGoesThereAndTotals) {
-    for (kit::Edit* target : {&screen->Edit15, &screen->Edit16}) {
+    for (kit::Edit* target : {&screen->amount, &screen->cashReceived}) {
         shell.messages.clear();
-        screen->AdvStringGrid1.clearColumn(1);
-        screen->AdvStringGrid1.clearColumn(2);
+        screen->goodsGrid.clearColumn(1);
+        screen->goodsGrid.clearColumn(2);
         typeGoodsLine(QStringLiteral("Tea"), QStringLiteral("12.5"));
         QLineEdit* w = field(*target);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
@@ -60,6 +60,6 @@ TEST_F(GoodsGrid, AClickOnAFigureWhileACellIsEditedGoesThereAndTotals) {
         EXPECT_EQ(shell.messages, QStringList()) << target->name().toStdString();
         EXPECT_EQ(screen->focused(), target) << "the first click is not swallowed";
         EXPECT_EQ(QApplication::focusWidget(), w) << target->name().toStdString();
-        EXPECT_EQ(screen->Edit15.text(), QStringLiteral("12.5")) << target->name().toStdString();
+        EXPECT_EQ(screen->amount.text(), QStringLiteral("12.5")) << target->name().toStdString();
     }
 }

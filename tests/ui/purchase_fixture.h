@@ -42,7 +42,7 @@ struct PurchaseScreen : testing::Test {
     void lookUp() {
         screen->lookup.cardNumber.setFocus();
         screen->typeText(QStringLiteral("80012345\r"));
-        ASSERT_TRUE(screen->Edit15.enabled());
+        ASSERT_TRUE(screen->amount.enabled());
     }
     QLineEdit* field(const kit::Edit& e) const { return view->widgetAs<QLineEdit>(e); }
 };

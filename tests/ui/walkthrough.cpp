@@ -79,12 +79,12 @@ int main(int argc, char** argv) {
             auto* screen = static_cast<points::Tzengjiajifen*>(shell.childWindow(QStringLiteral("购物或换货增加积分")));
             screen->lookup.cardNumber.setFocus();
             screen->typeText(QStringLiteral("80012345\r"));
-            screen->AdvStringGrid1.setFocus();
-            screen->AdvStringGrid1.editCell(1, 1, QStringLiteral("蓝山咖啡豆"));
-            screen->AdvStringGrid1.editCell(2, 1, QStringLiteral("30"));
-            screen->AdvStringGrid1.editCell(1, 2, QStringLiteral("鲜榨橙汁"));
-            screen->AdvStringGrid1.editCell(2, 2, QStringLiteral("20.5"));
-            screen->moveFocusTo(screen->Edit16);
+            screen->goodsGrid.setFocus();
+            screen->goodsGrid.editCell(1, 1, QStringLiteral("蓝山咖啡豆"));
+            screen->goodsGrid.editCell(2, 1, QStringLiteral("30"));
+            screen->goodsGrid.editCell(1, 2, QStringLiteral("鲜榨橙汁"));
+            screen->goodsGrid.editCell(2, 2, QStringLiteral("20.5"));
+            screen->moveFocusTo(screen->cashReceived);
             screen->typeText(QStringLiteral("100"));
             QTimer::singleShot(500, [&, screen] {
                 save(&frame, folder + QStringLiteral("/purchase.png"));
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
                 auto* back = static_cast<points::Ttuihuo*>(shell.childWindow(QStringLiteral("退换货减积分")));
                 back->lookup.cardNumber.setFocus();
                 back->typeText(QStringLiteral("80012345\r"));
-                back->Edit15.setFocus();
+                back->amount.setFocus();
                 back->typeText(QStringLiteral("55.55"));
                 QTimer::singleShot(500, [&] {
                     save(&frame, folder + QStringLiteral("/return.png"));

@@ -49,7 +49,7 @@ TEST_F(RenderedGiftScreen, APictureThatComesDoesNotGrowItsWindow) {
             layout().add(path, QStringLiteral("照片存放位置")).add(photo);
             photo.setVisible(false);
         }
-        kit::Edit path{*this, "Edit7"};
+        kit::Edit path{*this, "picturePath"};
         kit::PictureBox photo{*this, "Image1"};
     } card(shell);
     const QString picture = data.home.path() + QStringLiteral("/member.png");
