@@ -6,11 +6,11 @@ namespace gifts {
 
 Trukujilu::Trukujilu(kit::Shell& shell, db::TDM1& dm)
     : kit::Form(shell, QStringLiteral("Trukujilu"), QStringLiteral("礼品入库历史记录"), Kind::Dialog),
-      dateGroup(*this, QStringLiteral("dateGroup"), QStringLiteral("按入库日期查询"), kit::Box::Kind::Row),
+      dateGroup(*this, QStringLiteral("dateGroup"), QStringLiteral("按入库日期查询")),
       dateFrom(*this, QStringLiteral("dateFrom")),
       dateTo(*this, QStringLiteral("dateTo")),
       dateQueryButton(*this, QStringLiteral("dateQueryButton"), QStringLiteral("查询")),
-      giftGroup(*this, QStringLiteral("giftGroup"), QStringLiteral("按礼品查询"), kit::Box::Kind::Row),
+      giftGroup(*this, QStringLiteral("giftGroup"), QStringLiteral("按礼品查询")),
       giftName(*this, QStringLiteral("giftName")),
       unit(*this, QStringLiteral("unit")),
       giftQueryButton(*this, QStringLiteral("giftQueryButton"), QStringLiteral("查询")),
@@ -19,28 +19,27 @@ Trukujilu::Trukujilu(kit::Shell& shell, db::TDM1& dm)
       exitButton(*this, QStringLiteral("exitButton"), QStringLiteral("退出")),
       historyGrid(*this, QStringLiteral("historyGrid"), dm.ADOQuery20),
       dm_(dm) {
+    // Each group: its two fields one under the other, wide enough for a
+    // gift's name, and its query button below them.
     kit::Box& top = layout().box(kit::Box::Kind::Row);
-    dateGroup.content()
-        .text(QStringLiteral("日期从"))
-        .add(dateFrom)
-        .text(QStringLiteral("到"))
-        .add(dateTo)
-        .add(dateQueryButton);
+    dateGroup.content().box(kit::Box::Kind::Fields).add(dateFrom, QStringLiteral("日期从")).add(dateTo, QStringLiteral("到"));
+    dateGroup.content().box(kit::Box::Kind::Row).stretch().add(dateQueryButton);
     top.add(dateGroup);
     giftGroup.content()
-        .text(QStringLiteral("礼品名称"))
-        .add(giftName)
-        .text(QStringLiteral("包装单位"))
-        .add(unit)
-        .add(giftQueryButton);
+        .box(kit::Box::Kind::Fields)
+        .add(giftName, QStringLiteral("礼品名称"))
+        .add(unit, QStringLiteral("包装单位"));
+    giftGroup.content().box(kit::Box::Kind::Row).stretch().add(giftQueryButton);
     top.add(giftGroup);
     layout().add(historyGrid);
     layout().box(kit::Box::Kind::Row).stretch().add(showAllButton).add(exportButton).add(exitButton).stretch();
 
-    std::vector<kit::DataGrid::Column> columns;
-    for (const char* field : {"礼品名称", "单位", "数量", "日期", "需要积分", "备注", "经手人"})
-        columns.push_back({QString::fromUtf8(field)});
-    historyGrid.setColumns(std::move(columns));
+    // Widths that fill the dialog's width, the notes taking the most.
+    const std::pair<const char*, int> columns[] = {{"礼品名称", 150}, {"单位", 55},  {"数量", 60}, {"日期", 95},
+                                                   {"需要积分", 75},  {"备注", 185}, {"经手人", 60}};
+    std::vector<kit::DataGrid::Column> shown;
+    for (const auto& [field, width] : columns) shown.push_back({QString::fromUtf8(field), {}, width});
+    historyGrid.setColumns(std::move(shown));
     historyGrid.titleClick = kit::DataGrid::TitleClick::Sort;
     historyGrid.setHint(QStringLiteral("单击列头可实现排序"));
 
