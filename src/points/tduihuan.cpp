@@ -241,8 +241,6 @@ void Tduihuan::PickGift(int row) {
     giftGrid.setCell(PointsEach, row, q.fieldByName(QStringLiteral("需要积分")).asString());
     lineTotal(row);
     if (const auto sum = linePointsSum()) points.setText(db::numberText(*sum));
-    // The quantity is what the operator types next.
-    giftGrid.selectCell(Quantity, row);
 }
 
 void Tduihuan::lineTotal(int row) {

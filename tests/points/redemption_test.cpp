@@ -303,3 +303,26 @@ TEST_F(RedemptionFixture, TheMenuTheToolbarAndTheCashRatioButtonOpenTheirScreens
     EXPECT_EQ(shell.modalShown.back(), "Txianjinbili");
     EXPECT_EQ(app::Settings(home.path()).readText(members::kCashRatioKey), "0.5");
 }
+
+TEST_F(RedemptionFixture, FromTheKeyboardEnterLeadsFromThePointsToThePickerAndTheSave) {
+    categoryAllowing("金卡", true, false);
+    member("A001", "金卡", 500);
+    gift("保温杯", "个", 10, 120);
+    gift("台灯", "个", 5, 250);
+    Tduihuan& s = redemption();
+    lookUp(s, "A001");
+    s.pressEnter();
+    EXPECT_TRUE(s.giftGrid.focused());
+    shell.modalScripts.push_back([](kit::Form& f) {
+        auto& picker = dynamic_cast<Txuanzelipin&>(f);
+        EXPECT_TRUE(picker.giftList.focused());
+        picker.giftList.selectRow(1);   // 台灯, after 保温杯 in name order
+        picker.pressEnter();
+    });
+    s.pressEnter();   // on a gift name: the picker
+    EXPECT_EQ(gridRow(s, 1), QStringList({"台灯", "个", "1", "250", "250"}));
+    s.giftGrid.selectCell(Col::Quantity, 1);
+    s.pressEnter();   // elsewhere: on to the save button
+    EXPECT_TRUE(s.saveButton.focused());
+    EXPECT_EQ(s.points.text(), "250");
+}
