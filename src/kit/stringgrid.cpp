@@ -94,6 +94,12 @@ bool StringGrid::editCell(int col, int row, const QString& text) {
     return true;
 }
 
+void StringGrid::clickCell(int col, int row) {
+    if (!enabled() || col < fixedCols || col >= cols_ || row < fixedRows || row >= rows_) return;
+    if (!(col == col_ && row == row_) && !selectCell(col, row)) return;
+    if (onClickCell) form().run([&] { onClickCell(col, row); });
+}
+
 void StringGrid::doubleClick(int col, int row) {
     if (onDoubleClick) form().run([&] { onDoubleClick(col, row); });
 }

@@ -53,11 +53,14 @@ public:
     // The list the combo editor shows for a cell (refilled each time).
     QStringList comboList(int col, int row);
     void doubleClick(int col, int row);
+    // Operator: a single click on a cell (after it was selected).
+    void clickCell(int col, int row);
 
     std::function<void(int col, int row, bool& allow)> onSelectCell;
     std::function<void(int col, int row, QStringList& items)> onComboList;
     std::function<void(int col, int row)> onCellEdited;
     std::function<void(int col, int row)> onDoubleClick;
+    std::function<void(int col, int row)> onClickCell;
 
 private:
     int cols_;

@@ -7,7 +7,8 @@
 namespace points {
 
 // 系统设置 › 店铺名称及小票打印设置 shows a new receipt settings dialog,
-// destroyed when it closes.
+// destroyed when it closes; 基本业务 › 积分兑换 (and its tool button) opens
+// the redemption screen with the gift picker made once here.
 void install(app::Program& program);
 
 }  // namespace points

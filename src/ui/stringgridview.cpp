@@ -131,6 +131,10 @@ public:
         QObject::connect(table_, &QTableView::doubleClicked, table_, [this](const QModelIndex& index) {
             act([this, index] { this->grid().doubleClick(index.column(), index.row()); });
         });
+        QObject::connect(table_, &QTableView::clicked, table_, [this](const QModelIndex& index) {
+            if (model_->fixed(index)) return;
+            act([this, index] { this->grid().clickCell(index.column(), index.row()); });
+        });
         owner.watchKeys(table_->viewport(), &grid);
     }
     kit::StringGrid& grid() const { return static_cast<kit::StringGrid&>(control_); }

@@ -7,6 +7,8 @@
 #include "points/journal.h"
 #include "points/journalsave.h"
 #include "points/receipt.h"
+#include "points/tduihuan.h"
+#include "points/txuanzelipin.h"
 #include "program_env.h"
 #include "shots_app.h"
 #include "ui/formwidget.h"
@@ -115,5 +117,57 @@ int main(int argc, char** argv) {
         view.detach();
     });
     env.main().menuItem(QStringLiteral("系统设置"), QStringLiteral("店铺名称及小票打印设置"))->click();
+
+    // The redemption screen with two gifts picked, then the receipt of its save.
+    env.conn().exec("insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金) values ('金卡', 1, 1, 1)");
+    env.conn().exec("update 会员卡信息 set 卡类别='金卡', 性别='女', 手机='13812345678', 起用日期='2025-03-01' where 会员卡号=?",
+                    {card});
+    env.conn().exec("insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values ('不锈钢保温杯（500毫升）', '个', 12, 120), "
+                    "('折叠雨伞', '把', 6, 80), ('精美台历', '本', 0, 30)");
+    env.main().menuItem(QStringLiteral("基本业务"), QStringLiteral("积分兑换"))->click();
+    auto& screen = dynamic_cast<Tduihuan&>(*env.shell.childWindow(QStringLiteral("积分兑换")));
+    screen.lookup.cardNumber.setFocus();
+    screen.typeText(card + QStringLiteral("\r"));
+    for (int row : {1, 2}) {
+        env.shell.modalScripts.push_back([row](kit::Form& f) {
+            auto& picker = dynamic_cast<Txuanzelipin&>(f);
+            picker.giftList.doubleClick(row - 1);
+        });
+        screen.giftGrid.clickCell(Tduihuan::Name, row);
+    }
+    screen.giftGrid.editCell(Tduihuan::Quantity, 2, QStringLiteral("2"));
+    screen.giftGrid.selectCell(Tduihuan::Name, 3);
+    {
+        ui::FormWidget view(screen);
+        view.setWindowTitle(screen.caption());
+        view.resize(view.sizeHint());
+        view.show();
+        (void)QTest::qWaitForWindowExposed(&view);
+        QApplication::processEvents();
+        const QString path = folder + QStringLiteral("/redemption.png");
+        const bool saved = view.grab().save(path);
+        std::printf("%s %s (%dx%d)\n", saved ? "saved" : "FAILED", qPrintable(path), view.width(), view.height());
+        ok &= saved;
+        view.detach();
+    }
+    // The picker as the grid's gift name opens it.
+    env.shell.modalScripts.push_back([&](kit::Form& f) {
+        ui::FormWidget view(f);
+        view.setWindowTitle(f.caption());
+        view.resize(view.sizeHint());
+        view.show();
+        (void)QTest::qWaitForWindowExposed(&view);
+        QApplication::processEvents();
+        const QString path = folder + QStringLiteral("/gift-picker.png");
+        ok &= view.grab().save(path);
+        std::printf("saved %s\n", qPrintable(path));
+        view.detach();
+    });
+    screen.giftGrid.clickCell(Tduihuan::Name, 3);
+    screen.saveButton.click();
+    const QString saved = env.value("select max(编号) from 流水记录");
+    settings.width = QStringLiteral("76");
+    const auto doc = buildReceipt(env.dm(), ReceiptKind::Redemption, saved, card, settings, QDateTime::currentDateTime());
+    ok &= doc && pdf(*doc, folder + QStringLiteral("/receipt-redemption-screen-76.pdf"));
     return ok ? 0 : 1;
 }

@@ -1,0 +1,58 @@
+// Saves pictures of the stock-in dialog and the stock-in history as the Qt
+// layer draws them, to look at by eye.
+// Usage: gifts_shots [folder]   (default /tmp/shots); runs offscreen.
+
+#include "gifts/install.h"
+#include "gifts/truku.h"
+#include "program_env.h"
+#include "shots_app.h"
+#include "ui/formwidget.h"
+
+#include <QApplication>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+bool shoot(kit::Form& form, const QString& path) {
+    ui::FormWidget view(form);
+    view.setWindowTitle(form.caption());
+    view.resize(view.sizeHint());
+    view.show();
+    (void)QTest::qWaitForWindowExposed(&view);
+    QApplication::processEvents();
+    const bool ok = view.grab().save(path);
+    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "FAILED", qPrintable(path), view.width(), view.height());
+    view.detach();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing_support::ShotsApp app(argc, argv);
+    const QString& folder = app.folder();
+    bool ok = true;
+
+    testing_support::ProgramEnv env;
+    gifts::install(env.program);
+    env.conn().exec(QStringLiteral(
+        "insert into 礼品入库记录 (礼品名称, 单位, 数量, 备注, 日期, 需要积分, 经手人) values "
+        "('不锈钢保温杯', '个', 20, '华丰供货', '2026-03-01', 120, '0001'), "
+        "('折叠雨伞', '把', 15, '', '2026-03-02', 80, '0001'), "
+        "('不锈钢保温杯', '个', 10, '第二批\n补货', '2026-03-05', 150, '0002')"));
+
+    env.shell.modalScripts.push_back([&](kit::Form& f) {
+        auto& d = dynamic_cast<gifts::Truku&>(f);
+        d.giftName.setText(QStringLiteral("不锈钢保温杯"));
+        d.unit.setText(QStringLiteral("个"));
+        d.quantity.setText(QStringLiteral("20"));
+        d.points.setText(QStringLiteral("120"));
+        d.notes.setText(QStringLiteral("华丰供货\n第一批"));
+        ok &= shoot(d, folder + QStringLiteral("/stock-in.png"));
+    });
+    env.main().menuItem(QStringLiteral("礼品管理"), QStringLiteral("礼品入库"))->click();
+    env.shell.modalScripts.push_back([&](kit::Form& f) { ok &= shoot(f, folder + QStringLiteral("/stock-in-history.png")); });
+    env.main().menuItem(QStringLiteral("礼品管理"), QStringLiteral("礼品入库历史记录"))->click();
+    return ok ? 0 : 1;
+}
