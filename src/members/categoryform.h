@@ -28,19 +28,19 @@ struct CategoryValues {
 
 class CategoryForm : public kit::Form {
 public:
-    kit::GroupBox GroupBox1;   // 卡类别详细信息
-    kit::Edit Edit1;           // name
-    kit::Edit Edit2;           // points ratio
-    kit::CheckBox CheckBox1;   // 允许兑换礼品
-    kit::CheckBox CheckBox2;   // 允许返现金
-    kit::GroupBox GroupBox2;   // 积分上下限设置
-    kit::Edit Edit3;           // lower bound
-    kit::Edit Edit4;           // upper bound
-    kit::Button BitBtn1;       // 保存
-    kit::Button BitBtn2;       // 退出
+    kit::GroupBox detailsGroup;   // 卡类别详细信息
+    kit::Edit categoryName;           // name
+    kit::Edit ratio;           // points ratio
+    kit::CheckBox allowGifts;   // 允许兑换礼品
+    kit::CheckBox allowCash;   // 允许返现金
+    kit::GroupBox boundsGroup;   // 积分上下限设置
+    kit::Edit lowerBound;           // lower bound
+    kit::Edit upperBound;           // upper bound
+    kit::Button saveButton;       // 保存
+    kit::Button exitButton;       // 退出
 
     // Whether the bounds group is enabled (the automatic change is on).
-    bool boundsEnabled() const { return GroupBox2.enabled(); }
+    bool boundsEnabled() const { return boundsGroup.enabled(); }
 
 protected:
     CategoryForm(kit::Shell& shell, db::TDM1& dm, const QString& className, const QString& caption, Kind kind);

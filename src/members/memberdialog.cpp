@@ -7,33 +7,33 @@ namespace members {
 
 MemberDialog::MemberDialog(kit::Shell& shell, db::TDM1& dm, const QString& className, const QString& caption)
     : kit::Form(shell, className, caption, Kind::Dialog),
-      GroupBox1(*this, QStringLiteral("GroupBox1"), QString(), kit::Box::Kind::Fields),
-      Edit1(*this, QStringLiteral("Edit1")),
-      ComboBox1(*this, QStringLiteral("ComboBox1")),
-      Edit2(*this, QStringLiteral("Edit2")),
-      ComboBox2(*this, QStringLiteral("ComboBox2")),
-      Edit3(*this, QStringLiteral("Edit3")),
-      Edit4(*this, QStringLiteral("Edit4")),
-      Edit5(*this, QStringLiteral("Edit5")),
-      DateTimePicker1(*this, QStringLiteral("DateTimePicker1")),
-      GroupBox2(*this, QStringLiteral("GroupBox2"), QStringLiteral("会员生日管理")),
-      RadioGroup1(*this, QStringLiteral("RadioGroup1"), QString(),
+      detailsGroup(*this, QStringLiteral("detailsGroup"), QString(), kit::Box::Kind::Fields),
+      cardNumber(*this, QStringLiteral("cardNumber")),
+      category(*this, QStringLiteral("category")),
+      memberName(*this, QStringLiteral("memberName")),
+      sex(*this, QStringLiteral("sex")),
+      idNumber(*this, QStringLiteral("idNumber")),
+      phone(*this, QStringLiteral("phone")),
+      mobile(*this, QStringLiteral("mobile")),
+      issueDate(*this, QStringLiteral("issueDate")),
+      birthdayGroup(*this, QStringLiteral("birthdayGroup"), QStringLiteral("会员生日管理")),
+      birthdayChoice(*this, QStringLiteral("birthdayChoice"), QString(),
                   {QStringLiteral("不管理生日"), QStringLiteral("公历生日"), QStringLiteral("农历生日")}, 3),
-      DateTimePicker2(*this, QStringLiteral("DateTimePicker2")),
-      GroupBox3(*this, QStringLiteral("GroupBox3"), QStringLiteral("照片")),
-      Edit7(*this, QStringLiteral("Edit7")),
-      Button1(*this, QStringLiteral("Button1"), QStringLiteral("...")),
-      Image1(*this, QStringLiteral("Image1")),
-      BitBtn1(*this, QStringLiteral("BitBtn1"), QStringLiteral("保存")),
-      BitBtn2(*this, QStringLiteral("BitBtn2"), QStringLiteral("退出")),
+      birthday(*this, QStringLiteral("birthday")),
+      pictureGroup(*this, QStringLiteral("pictureGroup"), QStringLiteral("照片")),
+      picturePath(*this, QStringLiteral("picturePath")),
+      choosePictureButton(*this, QStringLiteral("choosePictureButton"), QStringLiteral("...")),
+      picture(*this, QStringLiteral("picture")),
+      saveButton(*this, QStringLiteral("saveButton"), QStringLiteral("保存")),
+      exitButton(*this, QStringLiteral("exitButton"), QStringLiteral("退出")),
       dm_(dm) {
     minimizeButton = false;
-    GroupBox2.setStyle({.color = QStringLiteral("blue")});
-    Image1.setVisible(false);
+    birthdayGroup.setStyle({.color = QStringLiteral("blue")});
+    picture.setVisible(false);
 
-    RadioGroup1.onClick = [this] { birthdayChosen(); };
-    Button1.onClick = [this] { choosePicture(); };
-    BitBtn2.onClick = [this] { close(); };
+    birthdayChoice.onClick = [this] { birthdayChosen(); };
+    choosePictureButton.onClick = [this] { choosePicture(); };
+    exitButton.onClick = [this] { close(); };
 }
 
 void MemberDialog::layOut(kit::Control& address, kit::Edit* points) {
@@ -41,30 +41,30 @@ void MemberDialog::layOut(kit::Control& address, kit::Edit* points) {
     // path row, so that an 18-digit identity number and an address fit.
     kit::Box& top = layout().box(kit::Box::Kind::Row);
     kit::Box& left = top.box(kit::Box::Kind::Column);
-    left.add(GroupBox1);
-    GroupBox1.content()
-        .add(Edit1, QStringLiteral("会员卡号"))
-        .add(ComboBox1, QStringLiteral("卡类别"))
-        .add(Edit2, QStringLiteral("会员姓名"))
-        .add(ComboBox2, QStringLiteral("会员性别"))
-        .add(Edit3, QStringLiteral("身份证号"))
+    left.add(detailsGroup);
+    detailsGroup.content()
+        .add(cardNumber, QStringLiteral("会员卡号"))
+        .add(category, QStringLiteral("卡类别"))
+        .add(memberName, QStringLiteral("会员姓名"))
+        .add(sex, QStringLiteral("会员性别"))
+        .add(idNumber, QStringLiteral("身份证号"))
         .add(address, QStringLiteral("地址"))
-        .add(Edit4, QStringLiteral("固定电话"));
-    left.add(GroupBox3);
-    GroupBox3.content()
+        .add(phone, QStringLiteral("固定电话"));
+    left.add(pictureGroup);
+    pictureGroup.content()
         .box(kit::Box::Kind::Row)
         .text(QStringLiteral("照片存放位置"))
-        .add(Edit7)
-        .add(Button1);
-    GroupBox3.content().add(Image1);
+        .add(picturePath)
+        .add(choosePictureButton);
+    pictureGroup.content().add(picture);
 
     kit::Box& right = top.box(kit::Box::Kind::Column);
     right.box(kit::Box::Kind::Fields)
-        .add(Edit5, QStringLiteral("手机号码"))
-        .add(DateTimePicker1, QStringLiteral("起用日期"));
-    right.add(GroupBox2);
-    GroupBox2.content().add(RadioGroup1);
-    GroupBox2.content().box(kit::Box::Kind::Fields).add(DateTimePicker2, QStringLiteral("会员生日"));
+        .add(mobile, QStringLiteral("手机号码"))
+        .add(issueDate, QStringLiteral("起用日期"));
+    right.add(birthdayGroup);
+    birthdayGroup.content().add(birthdayChoice);
+    birthdayGroup.content().box(kit::Box::Kind::Fields).add(birthday, QStringLiteral("会员生日"));
     if (points) {
         right.box(kit::Box::Kind::Row)
             .text(QStringLiteral("现有积分"))
@@ -73,7 +73,7 @@ void MemberDialog::layOut(kit::Control& address, kit::Edit* points) {
     }
     right.stretch();
 
-    layout().box(kit::Box::Kind::Row).stretch().add(BitBtn1).add(BitBtn2).stretch();
+    layout().box(kit::Box::Kind::Row).stretch().add(saveButton).add(exitButton).stretch();
 }
 
 bool hasControlCharacters(const QString& card) {
@@ -85,17 +85,17 @@ bool hasControlCharacters(const QString& card) {
 }
 
 bool MemberDialog::refuseFutureBirthday() {
-    if (RadioGroup1.itemIndex() != SolarBirthday && RadioGroup1.itemIndex() != LunarBirthday) return false;
-    if (DateTimePicker2.date() <= QDate::currentDate()) return false;
-    DateTimePicker2.setEnabled(true);
+    if (birthdayChoice.itemIndex() != SolarBirthday && birthdayChoice.itemIndex() != LunarBirthday) return false;
+    if (birthday.date() <= QDate::currentDate()) return false;
+    birthday.setEnabled(true);
     refuse(QStringLiteral("会员生日“%1”晚于今天，请检查身份证号码或会员生日！")
-               .arg(DateTimePicker2.date().toString(QStringLiteral("yyyy-MM-dd"))),
-           kNoticeCaption, kit::Icon::Error, DateTimePicker2);
+               .arg(birthday.date().toString(QStringLiteral("yyyy-MM-dd"))),
+           kNoticeCaption, kit::Icon::Error, birthday);
     return true;
 }
 
 QString MemberDialog::birthdayType() const {
-    switch (RadioGroup1.itemIndex()) {
+    switch (birthdayChoice.itemIndex()) {
     case NoBirthday: return QStringLiteral("无");
     case SolarBirthday: return QStringLiteral("公历");
     case LunarBirthday: return QStringLiteral("农历");
@@ -104,23 +104,23 @@ QString MemberDialog::birthdayType() const {
 }
 
 void MemberDialog::birthdayChosen() {
-    const int choice = RadioGroup1.itemIndex();
+    const int choice = birthdayChoice.itemIndex();
     if (choice < 0) return;
     const bool keep = choice != NoBirthday;
-    DateTimePicker2.setEnabled(keep);
-    if (keep) DateTimePicker2.setFocus();
+    birthday.setEnabled(keep);
+    if (keep) birthday.setFocus();
     else if (afterNoBirthday_) afterNoBirthday_->setFocus();
 }
 
 void MemberDialog::fillCategories() {
-    ComboBox1.setItems(db::readColumn(dm_.ADOall, QStringLiteral("select * from 卡类别"), QStringLiteral("卡类别")));
+    category.setItems(db::readColumn(dm_.ADOall, QStringLiteral("select * from 卡类别"), QStringLiteral("卡类别")));
 }
 
-void MemberDialog::fillSexes() { ComboBox2.setItems({QStringLiteral("男"), QStringLiteral("女")}); }
+void MemberDialog::fillSexes() { sex.setItems({QStringLiteral("男"), QStringLiteral("女")}); }
 
 void MemberDialog::showPicture(const QString& path) {
-    Image1.setVisible(false);
-    Image1.load(path);   // shown only when the picture loads, without a message otherwise
+    picture.setVisible(false);
+    picture.load(path);   // shown only when the picture loads, without a message otherwise
 }
 
 void MemberDialog::choosePicture() {
@@ -128,7 +128,7 @@ void MemberDialog::choosePicture() {
     dialog.confirmOverwrite = false;
     const std::optional<kit::FileChoice> choice = shell().openFile(dialog);
     if (!choice) return;
-    Edit7.setText(choice->path);
+    picturePath.setText(choice->path);
     showPicture(choice->path);
 }
 

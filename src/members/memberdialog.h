@@ -26,24 +26,24 @@ bool hasControlCharacters(const QString& card);
 
 class MemberDialog : public kit::Form {
 public:
-    kit::GroupBox GroupBox1;            // the member's details
-    kit::Edit Edit1;                    // 会员卡号
-    kit::ComboBox ComboBox1;            // 卡类别
-    kit::Edit Edit2;                    // 会员姓名
-    kit::ComboBox ComboBox2;            // 会员性别
-    kit::Edit Edit3;                    // 身份证号
-    kit::Edit Edit4;                    // 固定电话
-    kit::Edit Edit5;                    // 手机号码
-    kit::DatePicker DateTimePicker1;    // 起用日期
-    kit::GroupBox GroupBox2;            // 会员生日管理
-    kit::RadioGroup RadioGroup1;        // 不管理生日 / 公历生日 / 农历生日
-    kit::DatePicker DateTimePicker2;    // 会员生日
-    kit::GroupBox GroupBox3;            // 照片
-    kit::Edit Edit7;                    // 照片存放位置
-    kit::Button Button1;                // "..."
-    kit::PictureBox Image1;
-    kit::Button BitBtn1;                // 保存
-    kit::Button BitBtn2;                // 退出
+    kit::GroupBox detailsGroup;            // the member's details
+    kit::Edit cardNumber;                    // 会员卡号
+    kit::ComboBox category;            // 卡类别
+    kit::Edit memberName;                    // 会员姓名
+    kit::ComboBox sex;            // 会员性别
+    kit::Edit idNumber;                    // 身份证号
+    kit::Edit phone;                    // 固定电话
+    kit::Edit mobile;                    // 手机号码
+    kit::DatePicker issueDate;    // 起用日期
+    kit::GroupBox birthdayGroup;            // 会员生日管理
+    kit::RadioGroup birthdayChoice;        // 不管理生日 / 公历生日 / 农历生日
+    kit::DatePicker birthday;    // 会员生日
+    kit::GroupBox pictureGroup;            // 照片
+    kit::Edit picturePath;                    // 照片存放位置
+    kit::Button choosePictureButton;                // "..."
+    kit::PictureBox picture;
+    kit::Button saveButton;                // 保存
+    kit::Button exitButton;                // 退出
 
     enum Birthday { NoBirthday = 0, SolarBirthday = 1, LunarBirthday = 2 };
     // "无", "公历" or "农历" by the choice; empty while nothing is chosen.

@@ -8,21 +8,21 @@ namespace members {
 
 Tkaleibiexiugai::Tkaleibiexiugai(kit::Shell& shell, db::TDM1& dm)
     : CategoryForm(shell, dm, QStringLiteral("Tkaleibiexiugai"), QStringLiteral("卡类别修改"), Kind::Dialog) {
-    layout().add(GroupBox1);
-    layout().box(kit::Box::Kind::Row).stretch().add(BitBtn1).add(BitBtn2).stretch();
-    Edit1.setReadOnly(true);
+    layout().add(detailsGroup);
+    layout().box(kit::Box::Kind::Row).stretch().add(saveButton).add(exitButton).stretch();
+    categoryName.setReadOnly(true);
 
     onShow = [this] {
         readBoundsSwitch();
-        Edit2.setFocus();
+        ratio.setFocus();
     };
-    BitBtn1.onClick = [this] { save(); };
-    BitBtn2.onClick = [this] { close(); };
+    saveButton.onClick = [this] { save(); };
+    exitButton.onClick = [this] { close(); };
 }
 
 void Tkaleibiexiugai::save() {
-    if (Edit1.text().isEmpty()) {
-        refuse(QStringLiteral("卡类别名称不能为空！"), Edit1);
+    if (categoryName.text().isEmpty()) {
+        refuse(QStringLiteral("卡类别名称不能为空！"), categoryName);
         return;
     }
     // Stored bounds are numbers; a missing one reads as 0.

@@ -11,44 +11,44 @@ const QString kListSql = QStringLiteral("select * from 卡类别");
 
 Tleibie::Tleibie(kit::Shell& shell, db::TDM1& dm, Tkaleibiexiugai& modifyDialog)
     : CategoryForm(shell, dm, QStringLiteral("Tleibie"), QStringLiteral("会员卡类别设置"), Kind::Child),
-      BitBtn3(*this, QStringLiteral("BitBtn3"), QStringLiteral("修改卡类别")),
-      BitBtn4(*this, QStringLiteral("BitBtn4"), QStringLiteral("删除卡类别")),
-      GroupBox3(*this, QStringLiteral("GroupBox3"), QStringLiteral("卡类别列表")),
-      DBGridEh1(*this, QStringLiteral("DBGridEh1"), dm.ADOQuery4),
+      modifyButton(*this, QStringLiteral("modifyButton"), QStringLiteral("修改卡类别")),
+      deleteButton(*this, QStringLiteral("deleteButton"), QStringLiteral("删除卡类别")),
+      listGroup(*this, QStringLiteral("listGroup"), QStringLiteral("卡类别列表")),
+      categoryGrid(*this, QStringLiteral("categoryGrid"), dm.ADOQuery4),
       modifyDialog_(modifyDialog) {
     position = std::make_pair(20, 0);
     minimizeButton = true;
 
     kit::Box& row = layout().box(kit::Box::Kind::Row);
     kit::Box& left = row.box(kit::Box::Kind::Column);
-    left.add(GroupBox1);
-    left.box(kit::Box::Kind::Row).add(BitBtn1).add(BitBtn2).add(BitBtn3).add(BitBtn4);
+    left.add(detailsGroup);
+    left.box(kit::Box::Kind::Row).add(saveButton).add(exitButton).add(modifyButton).add(deleteButton);
     left.stretch();
-    row.add(GroupBox3);
-    GroupBox3.content().add(DBGridEh1);
-    DBGridEh1.rowSelect = true;
-    DBGridEh1.titleClick = kit::DataGrid::TitleClick::None;
+    row.add(listGroup);
+    listGroup.content().add(categoryGrid);
+    categoryGrid.rowSelect = true;
+    categoryGrid.titleClick = kit::DataGrid::TitleClick::None;
 
     onShow = [this] {
         resetFields();
         reloadList();
-        Edit1.setFocus();
+        categoryName.setFocus();
         readBoundsSwitch();
     };
-    Edit1.onExit = [this] { nameExit(); };
-    BitBtn1.onClick = [this] { save(); };
-    BitBtn2.onClick = [this] { close(); };
-    BitBtn3.onClick = [this] { modifySelected(); };
-    BitBtn4.onClick = [this] { deleteSelected(); };
+    categoryName.onExit = [this] { nameExit(); };
+    saveButton.onClick = [this] { save(); };
+    exitButton.onClick = [this] { close(); };
+    modifyButton.onClick = [this] { modifySelected(); };
+    deleteButton.onClick = [this] { deleteSelected(); };
 }
 
 void Tleibie::resetFields() {
-    Edit1.clear();
-    Edit3.clear();
-    Edit4.clear();
-    Edit2.setText(QStringLiteral("1"));
-    CheckBox1.setChecked(true);
-    CheckBox2.setChecked(true);
+    categoryName.clear();
+    lowerBound.clear();
+    upperBound.clear();
+    ratio.setText(QStringLiteral("1"));
+    allowGifts.setChecked(true);
+    allowCash.setChecked(true);
 }
 
 void Tleibie::reloadList() { dm_.ADOQuery4.openWith(kListSql); }
@@ -64,21 +64,21 @@ bool Tleibie::nameExists(const QString& name) {
 void Tleibie::refuseExistingName() {
     shell().message(QStringLiteral("该卡类别名称已经存在！请重新设定一个新的卡类别名称！"), kNoticeCaption,
                     kit::Icon::Error);
-    Edit1.clear();
-    Edit1.setFocus();
+    categoryName.clear();
+    categoryName.setFocus();
 }
 
 void Tleibie::nameExit() {
-    if (nameExists(Edit1.text())) refuseExistingName();
+    if (nameExists(categoryName.text())) refuseExistingName();
 }
 
 void Tleibie::save() {
-    if (Edit1.text().isEmpty()) {
-        refuse(QStringLiteral("卡类别名称不能为空！"), Edit1);
+    if (categoryName.text().isEmpty()) {
+        refuse(QStringLiteral("卡类别名称不能为空！"), categoryName);
         return;
     }
-    if (Edit2.text().isEmpty()) Edit2.setText(QStringLiteral("1"));
-    if (nameExists(Edit1.text())) {
+    if (ratio.text().isEmpty()) ratio.setText(QStringLiteral("1"));
+    if (nameExists(categoryName.text())) {
         refuseExistingName();
         return;
     }
@@ -96,21 +96,21 @@ void Tleibie::save() {
     shell().message(QStringLiteral("新增卡类别成功！"), kNoticeCaption, kit::Icon::Information);
     resetFields();
     reloadList();
-    Edit1.setFocus();
+    categoryName.setFocus();
 }
 
 void Tleibie::modifySelected() {
     db::Query& q = dm_.ADOQuery4;
     if (q.recordCount() == 0) return;
     Tkaleibiexiugai& d = modifyDialog_;
-    d.Edit1.setText(q.fieldByName(QStringLiteral("卡类别")).asString());
-    d.Edit2.setText(q.fieldByName(QStringLiteral("积分比例")).asString());
-    d.CheckBox1.setChecked(q.fieldByName(QStringLiteral("允许兑换礼品")).asBoolean());
-    d.CheckBox2.setChecked(q.fieldByName(QStringLiteral("允许返现金")).asBoolean());
+    d.categoryName.setText(q.fieldByName(QStringLiteral("卡类别")).asString());
+    d.ratio.setText(q.fieldByName(QStringLiteral("积分比例")).asString());
+    d.allowGifts.setChecked(q.fieldByName(QStringLiteral("允许兑换礼品")).asBoolean());
+    d.allowCash.setChecked(q.fieldByName(QStringLiteral("允许返现金")).asBoolean());
     d.oldLower = q.fieldByName(QStringLiteral("自动变卡下限")).asString();
     d.oldUpper = q.fieldByName(QStringLiteral("自动变卡上限")).asString();
-    d.Edit3.setText(d.oldLower);
-    d.Edit4.setText(d.oldUpper);
+    d.lowerBound.setText(d.oldLower);
+    d.upperBound.setText(d.oldUpper);
     shell().showModal(d);
 }
 

@@ -13,10 +13,10 @@ class Tleibie : public CategoryForm {
 public:
     Tleibie(kit::Shell& shell, db::TDM1& dm, Tkaleibiexiugai& modifyDialog);
 
-    kit::Button BitBtn3;         // 修改卡类别
-    kit::Button BitBtn4;         // 删除卡类别
-    kit::GroupBox GroupBox3;     // 卡类别列表
-    kit::DataGrid DBGridEh1;     // over DM1's ADOQuery4
+    kit::Button modifyButton;         // 修改卡类别
+    kit::Button deleteButton;         // 删除卡类别
+    kit::GroupBox listGroup;     // 卡类别列表
+    kit::DataGrid categoryGrid;     // over DM1's ADOQuery4
 
 private:
     void resetFields();

@@ -9,9 +9,9 @@ namespace members {
 
 Txianjinbili::Txianjinbili(kit::Shell& shell, QString home)
     : kit::Form(shell, QStringLiteral("Txianjinbili"), QStringLiteral("现金兑换比例设置"), Kind::Dialog),
-      Edit1(*this, QStringLiteral("Edit1")),
-      BitBtn1(*this, QStringLiteral("BitBtn1"), QStringLiteral("保存")),
-      BitBtn2(*this, QStringLiteral("BitBtn2"), QStringLiteral("退出")),
+      cashRatio(*this, QStringLiteral("cashRatio")),
+      saveButton(*this, QStringLiteral("saveButton"), QStringLiteral("保存")),
+      exitButton(*this, QStringLiteral("exitButton"), QStringLiteral("退出")),
       home_(std::move(home)) {
     const kit::Style red{.color = QStringLiteral("red"), .bold = true, .pointSize = 16};
     const kit::Style blue{.color = QStringLiteral("blue"), .bold = true, .pointSize = 16};
@@ -20,35 +20,35 @@ Txianjinbili::Txianjinbili(kit::Shell& shell, QString home)
         .text(QStringLiteral("积分"), red)
         .text(QStringLiteral("1"), blue)
         .text(QStringLiteral("分可以兑换现金"), red)
-        .add(Edit1)
+        .add(cashRatio)
         .text(QStringLiteral("元"), red);
-    layout().box(kit::Box::Kind::Row).stretch().add(BitBtn1).add(BitBtn2).stretch();
-    Edit1.setKeyFilter(kit::KeyFilter::Numeric);
+    layout().box(kit::Box::Kind::Row).stretch().add(saveButton).add(exitButton).stretch();
+    cashRatio.setKeyFilter(kit::KeyFilter::Numeric);
 
     onShow = [this] {
-        Edit1.setText(app::Settings(home_).readText(kCashRatioKey, QStringLiteral("1")));
-        Edit1.setFocus();
+        cashRatio.setText(app::Settings(home_).readText(kCashRatioKey, QStringLiteral("1")));
+        cashRatio.setFocus();
     };
-    BitBtn1.onClick = [this] { save(); };
-    BitBtn2.onClick = [this] { close(); };
+    saveButton.onClick = [this] { save(); };
+    exitButton.onClick = [this] { close(); };
 }
 
 void Txianjinbili::save() {
     const QString caption = QStringLiteral("提示");
-    if (Edit1.text().isEmpty()) {
+    if (cashRatio.text().isEmpty()) {
         shell().message(QStringLiteral("兑换现金比例不能为空！"), caption, kit::Icon::Error);
-        Edit1.setFocus();
+        cashRatio.setFocus();
         return;
     }
     // The redemption screen multiplies by this value: only a number is kept.
-    if (!db::parseNumber(Edit1.text())) {
-        shell().message(notANumberMessage(QStringLiteral("兑换现金比例"), Edit1.text()), caption, kit::Icon::Error);
-        Edit1.setFocus();
-        Edit1.selectAll();
+    if (!db::parseNumber(cashRatio.text())) {
+        shell().message(notANumberMessage(QStringLiteral("兑换现金比例"), cashRatio.text()), caption, kit::Icon::Error);
+        cashRatio.setFocus();
+        cashRatio.selectAll();
         return;
     }
     QString reason;
-    if (!app::Settings(home_).writeText(kCashRatioKey, Edit1.text(), &reason)) {
+    if (!app::Settings(home_).writeText(kCashRatioKey, cashRatio.text(), &reason)) {
         shell().message(QStringLiteral("保存失败！\n%1").arg(reason), caption, kit::Icon::Error);
         return;
     }

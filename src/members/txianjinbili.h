@@ -16,9 +16,9 @@ class Txianjinbili : public kit::Form {
 public:
     Txianjinbili(kit::Shell& shell, QString home);
 
-    kit::Edit Edit1;      // the cash value of one point
-    kit::Button BitBtn1;  // 保存
-    kit::Button BitBtn2;  // 退出
+    kit::Edit cashRatio;      // the cash value of one point
+    kit::Button saveButton;  // 保存
+    kit::Button exitButton;  // 退出
 
 private:
     void save();

@@ -24,58 +24,58 @@ QString containsPattern(const QString& text) {
 
 Txinhuiyuan::Txinhuiyuan(kit::Shell& shell, db::TDM1& dm, MemberDialogs dialogs)
     : kit::Form(shell, QStringLiteral("Txinhuiyuan"), QStringLiteral("新增/修改会员信息"), Kind::Child),
-      GroupBox1(*this, QStringLiteral("GroupBox1"), QStringLiteral("快速检索"), kit::Box::Kind::Row),
-      ComboBox1(*this, QStringLiteral("ComboBox1")),
-      Edit1(*this, QStringLiteral("Edit1")),
-      GroupBox2(*this, QStringLiteral("GroupBox2"), QStringLiteral("操作导航"), kit::Box::Kind::Row),
-      BitBtn1(*this, QStringLiteral("BitBtn1"), QStringLiteral("新增会员")),
-      BitBtn2(*this, QStringLiteral("BitBtn2"), QStringLiteral("修改会员")),
-      BitBtn3(*this, QStringLiteral("BitBtn3"), QStringLiteral("删除会员")),
-      BitBtn4(*this, QStringLiteral("BitBtn4"), QStringLiteral("导出会员档案到EXCEL")),
-      BitBtn5(*this, QStringLiteral("BitBtn5"), QStringLiteral("批量导入会员档案")),
-      BitBtn6(*this, QStringLiteral("BitBtn6"), QStringLiteral("退出")),
-      GroupBox3(*this, QStringLiteral("GroupBox3"), QStringLiteral("会员列表")),
-      DBGridEh1(*this, QStringLiteral("DBGridEh1"), dm.ADOQuery5),
+      searchGroup(*this, QStringLiteral("searchGroup"), QStringLiteral("快速检索"), kit::Box::Kind::Row),
+      searchColumn(*this, QStringLiteral("searchColumn")),
+      searchText(*this, QStringLiteral("searchText")),
+      actionsGroup(*this, QStringLiteral("actionsGroup"), QStringLiteral("操作导航"), kit::Box::Kind::Row),
+      addButton(*this, QStringLiteral("addButton"), QStringLiteral("新增会员")),
+      modifyButton(*this, QStringLiteral("modifyButton"), QStringLiteral("修改会员")),
+      deleteButton(*this, QStringLiteral("deleteButton"), QStringLiteral("删除会员")),
+      exportButton(*this, QStringLiteral("exportButton"), QStringLiteral("导出会员档案到EXCEL")),
+      importButton(*this, QStringLiteral("importButton"), QStringLiteral("批量导入会员档案")),
+      exitButton(*this, QStringLiteral("exitButton"), QStringLiteral("退出")),
+      listGroup(*this, QStringLiteral("listGroup"), QStringLiteral("会员列表")),
+      memberGrid(*this, QStringLiteral("memberGrid"), dm.ADOQuery5),
       dm_(dm),
       dialogs_(dialogs),
-      memberGrid_(DBGridEh1, QStringLiteral("口头挂失标志")) {
+      memberGrid_(memberGrid, QStringLiteral("口头挂失标志")) {
     position = std::make_pair(0, 0);
     minimizeButton = true;
 
     kit::Box& top = layout().box(kit::Box::Kind::Row);
-    top.add(GroupBox1);
-    GroupBox1.content().add(ComboBox1).text(QStringLiteral("包含")).add(Edit1);
-    top.add(GroupBox2);
-    GroupBox2.content().add(BitBtn1).add(BitBtn2).add(BitBtn3).add(BitBtn4).add(BitBtn5).add(BitBtn6);
-    layout().add(GroupBox3);
-    GroupBox3.content().add(DBGridEh1);
-    DBGridEh1.visibleRows = 20;
+    top.add(searchGroup);
+    searchGroup.content().add(searchColumn).text(QStringLiteral("包含")).add(searchText);
+    top.add(actionsGroup);
+    actionsGroup.content().add(addButton).add(modifyButton).add(deleteButton).add(exportButton).add(importButton).add(exitButton);
+    layout().add(listGroup);
+    listGroup.content().add(memberGrid);
+    memberGrid.visibleRows = 20;
 
     // Only the listed columns can be searched: the name goes into the statement.
-    ComboBox1.setEditable(false);
-    DBGridEh1.rowSelect = true;
+    searchColumn.setEditable(false);
+    memberGrid.rowSelect = true;
 
     onShow = [this] {
-        ComboBox1.setItems(kSearchColumns);
-        ComboBox1.setItemIndex(0);
-        Edit1.clear();
+        searchColumn.setItems(kSearchColumns);
+        searchColumn.setItemIndex(0);
+        searchText.clear();
         dm_.ADOQuery5.openWith(QStringLiteral("select * from 会员卡信息"));
     };
-    Edit1.onChange = [this] { quickSearch(); };
-    BitBtn1.onClick = [this] { this->shell().showModal(dialogs_.add); };
-    BitBtn2.onClick = [this] { modifySelected(); };
-    DBGridEh1.onDoubleClick = [this] { modifySelected(); };
-    BitBtn3.onClick = [this] { deleteSelected(); };
-    BitBtn4.onClick = [this] { kit::exportGrid(this->shell(), DBGridEh1, QStringLiteral("会员档案")); };
-    BitBtn5.onClick = [this] { this->shell().showModal(dialogs_.import); };
-    BitBtn6.onClick = [this] { close(); };
+    searchText.onChange = [this] { quickSearch(); };
+    addButton.onClick = [this] { this->shell().showModal(dialogs_.add); };
+    modifyButton.onClick = [this] { modifySelected(); };
+    memberGrid.onDoubleClick = [this] { modifySelected(); };
+    deleteButton.onClick = [this] { deleteSelected(); };
+    exportButton.onClick = [this] { kit::exportGrid(this->shell(), memberGrid, QStringLiteral("会员档案")); };
+    importButton.onClick = [this] { this->shell().showModal(dialogs_.import); };
+    exitButton.onClick = [this] { close(); };
 }
 
 void Txinhuiyuan::quickSearch() {
-    const QString column = ComboBox1.text();
+    const QString column = searchColumn.text();
     if (!kSearchColumns.contains(column)) return;
     dm_.ADOQuery5.openWith(QStringLiteral("select * from 会员卡信息 where %1 like ? escape '\\'").arg(column),
-                           {containsPattern(Edit1.text())});
+                           {containsPattern(searchText.text())});
 }
 
 void Txinhuiyuan::modifySelected() {

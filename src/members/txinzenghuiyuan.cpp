@@ -19,69 +19,69 @@ const QString kMemberByCard = QStringLiteral("select * from 会员卡信息 wher
 
 Txinzenghuiyuan::Txinzenghuiyuan(kit::Shell& shell, db::TDM1& dm)
     : MemberDialog(shell, dm, QStringLiteral("Txinzenghuiyuan"), QStringLiteral("新增会员")),
-      ComboBox3(*this, QStringLiteral("ComboBox3")),
-      Edit6(*this, QStringLiteral("Edit6")) {
-    layOut(ComboBox3, &Edit6);
-    Edit6.setKeyFilter(kit::KeyFilter::Numeric);
-    setAfterNoBirthday(Edit6);
+      address(*this, QStringLiteral("address")),
+      openingPoints(*this, QStringLiteral("openingPoints")) {
+    layOut(address, &openingPoints);
+    openingPoints.setKeyFilter(kit::KeyFilter::Numeric);
+    setAfterNoBirthday(openingPoints);
 
-    setEnterOrder({&Edit1, &ComboBox1, &Edit2, &ComboBox2, &Edit3, &ComboBox3, &Edit4, &Edit5, &DateTimePicker1,
-                   &RadioGroup1});
-    DateTimePicker2.onEnter = [this] { Edit6.setFocus(); };
-    Edit6.onEnter = [this] { BitBtn1.setFocus(); };
+    setEnterOrder({&cardNumber, &category, &memberName, &sex, &idNumber, &address, &phone, &mobile, &issueDate,
+                   &birthdayChoice});
+    birthday.onEnter = [this] { openingPoints.setFocus(); };
+    openingPoints.onEnter = [this] { saveButton.setFocus(); };
     // Choosing from a list moves on; typing into the box does not.
-    ComboBox1.onSelect = [this] { Edit2.setFocus(); };
-    ComboBox2.onSelect = [this] { Edit3.setFocus(); };
-    ComboBox3.onSelect = [this] { Edit4.setFocus(); };
+    category.onSelect = [this] { memberName.setFocus(); };
+    sex.onSelect = [this] { idNumber.setFocus(); };
+    address.onSelect = [this] { phone.setFocus(); };
 
     onShow = [this] { reset(); };
-    Edit1.onExit = [this] { cardNumberExit(); };
-    Edit3.onExit = [this] { idNumberExit(); };
-    ComboBox3.onDropDown = [this] { fillAddresses(); };
-    BitBtn1.onClick = [this] { save(); };
+    cardNumber.onExit = [this] { cardNumberExit(); };
+    idNumber.onExit = [this] { idNumberExit(); };
+    address.onDropDown = [this] { fillAddresses(); };
+    saveButton.onClick = [this] { save(); };
 }
 
 void Txinzenghuiyuan::reset() {
     fillCategories();
-    if (ComboBox1.items().isEmpty()) ComboBox1.setText(QString());
-    else ComboBox1.setItemIndex(0);
+    if (category.items().isEmpty()) category.setText(QString());
+    else category.setItemIndex(0);
     fillSexes();
-    ComboBox2.setItemIndex(0);
+    sex.setItemIndex(0);
 
-    for (kit::Edit* e : {&Edit1, &Edit2, &Edit3, &Edit6, &Edit4, &Edit5, &Edit7}) e->clear();
-    ComboBox3.clearItems();
-    ComboBox3.setText(QString());
-    Image1.clear();
-    Image1.setVisible(false);
+    for (kit::Edit* e : {&cardNumber, &memberName, &idNumber, &openingPoints, &phone, &mobile, &picturePath}) e->clear();
+    address.clearItems();
+    address.setText(QString());
+    picture.clear();
+    picture.setVisible(false);
 
-    DateTimePicker1.setDate(QDate::currentDate());
-    DateTimePicker2.setDate(QDate::currentDate());
-    RadioGroup1.setItemIndex(NoBirthday);
-    DateTimePicker2.setEnabled(false);
-    Edit1.setFocus();
+    issueDate.setDate(QDate::currentDate());
+    birthday.setDate(QDate::currentDate());
+    birthdayChoice.setItemIndex(NoBirthday);
+    birthday.setEnabled(false);
+    cardNumber.setFocus();
 }
 
 void Txinzenghuiyuan::cardNumberExit() {
-    const QString card = Edit1.text();
+    const QString card = cardNumber.text();
     if (isReplacedCard(card)) {
-        refuse(kReplacedCard, kSystemCaption, kit::Icon::Error, Edit1, true);
+        refuse(kReplacedCard, kSystemCaption, kit::Icon::Error, cardNumber, true);
         return;
     }
     db::Query& q = dm_.ADOall;
     q.openWith(kMemberByCard, {card});
     const bool taken = !q.fieldByName(QStringLiteral("会员卡号")).asString().isEmpty();
     q.close();
-    if (taken) refuse(kCardExists, kNoticeCaption, kit::Icon::Error, Edit1, true);
+    if (taken) refuse(kCardExists, kNoticeCaption, kit::Icon::Error, cardNumber, true);
 }
 
 void Txinzenghuiyuan::idNumberExit() {
-    if (const std::optional<QString> text = birthDateText(Edit3.text())) {
+    if (const std::optional<QString> text = birthDateText(idNumber.text())) {
         // A day that does not exist stops here with the conversion's message.
-        DateTimePicker2.setDate(readDate(*text));
-        RadioGroup1.setItemIndex(SolarBirthday);
-        DateTimePicker2.setEnabled(true);
+        birthday.setDate(readDate(*text));
+        birthdayChoice.setItemIndex(SolarBirthday);
+        birthday.setEnabled(true);
     }
-    ComboBox3.setFocus();
+    address.setFocus();
 }
 
 void Txinzenghuiyuan::fillAddresses() {
@@ -93,65 +93,65 @@ void Txinzenghuiyuan::fillAddresses() {
         if (!address.isEmpty()) addresses << address;
     }
     q.close();
-    ComboBox3.setItems(addresses);
+    address.setItems(addresses);
 }
 
 void Txinzenghuiyuan::save() {
-    Edit1.setText(Edit1.text().trimmed());
-    Edit3.setText(Edit3.text().trimmed());
-    const QString card = Edit1.text();
-    const QString idNumber = Edit3.text();
+    cardNumber.setText(cardNumber.text().trimmed());
+    idNumber.setText(idNumber.text().trimmed());
+    const QString card = cardNumber.text();
+    const QString id = idNumber.text();
     if (card.isEmpty()) {
-        refuse(QStringLiteral("卡号不能为空!"), kSystemCaption, kit::Icon::Error, Edit1);
+        refuse(QStringLiteral("卡号不能为空!"), kSystemCaption, kit::Icon::Error, cardNumber);
         return;
     }
     if (hasControlCharacters(card)) {
-        refuse(kCardControlCharacters, kSystemCaption, kit::Icon::Error, Edit1);
+        refuse(kCardControlCharacters, kSystemCaption, kit::Icon::Error, cardNumber);
         return;
     }
     // The opening points are a number, or nothing for 0.
     std::optional<double> points =
-        Edit6.text().isEmpty() ? std::optional<double>(0) : db::parseNumber(Edit6.text());
+        openingPoints.text().isEmpty() ? std::optional<double>(0) : db::parseNumber(openingPoints.text());
     // Stored as shown, so that a points range finds it.
     if (points) *points = db::shownValue(*points);
     if (!points) {
-        refuse(notANumberMessage(QStringLiteral("现有积分"), Edit6.text()), kNoticeCaption, kit::Icon::Error, Edit6);
-        Edit6.selectAll();
+        refuse(notANumberMessage(QStringLiteral("现有积分"), openingPoints.text()), kNoticeCaption, kit::Icon::Error, openingPoints);
+        openingPoints.selectAll();
         return;
     }
-    const QString category = ComboBox1.text();
-    if (category.isEmpty() || !categoryExists(category)) {
+    const QString chosenCategory = category.text();
+    if (chosenCategory.isEmpty() || !categoryExists(chosenCategory)) {
         refuse(QStringLiteral("必须为会员选择一个正确的卡类别！否则无法进行积分！如果你还没有设置卡类别，请到“卡类别设置”中进行设置！!"),
-               kSystemCaption, kit::Icon::Error, ComboBox1);
+               kSystemCaption, kit::Icon::Error, category);
         return;
     }
     if (isReplacedCard(card)) {
-        refuse(kReplacedCard, kSystemCaption, kit::Icon::Error, Edit1, true);
+        refuse(kReplacedCard, kSystemCaption, kit::Icon::Error, cardNumber, true);
         return;
     }
     if (found(kMemberByCard, {card})) {
-        refuse(kCardExists, kNoticeCaption, kit::Icon::Error, Edit1, true);
+        refuse(kCardExists, kNoticeCaption, kit::Icon::Error, cardNumber, true);
         return;
     }
-    if (!idNumber.isEmpty() && found(QStringLiteral("select * from 会员卡信息 where 身份证号 =?"), {idNumber}) &&
+    if (!id.isEmpty() && found(QStringLiteral("select * from 会员卡信息 where 身份证号 =?"), {id}) &&
         shell().message(kSharedIdNumber, kNoticeCaption, kit::Icon::Question, kit::Buttons::OkCancel) !=
             kit::Answer::Ok) {
-        Edit3.setFocus();
+        idNumber.setFocus();
         return;
     }
-    if (Edit6.text().isEmpty()) Edit6.setText(QStringLiteral("0"));
+    if (openingPoints.text().isEmpty()) openingPoints.setText(QStringLiteral("0"));
     if (refuseFutureBirthday()) return;
 
-    const QDate birthday = DateTimePicker2.date();
+    const QDate birthDate = birthday.date();
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);
             dm_.ADOall.execWith(
                 QStringLiteral("insert into 会员卡信息([照片],[积分],[生日类型],[会员生日],[会员卡号],[卡类别],[会员姓名],"
                                "[性别],[身份证号],[生日],[地址],[固定电话],[手机],[起用日期]) "
                                "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                {Edit7.text(), *points, birthdayType(), monthDayKey(birthday), card, category, Edit2.text(),
-                 ComboBox2.text(), idNumber, birthday, ComboBox3.text(), Edit4.text(), Edit5.text(),
-                 DateTimePicker1.date()});
+                {picturePath.text(), *points, birthdayType(), monthDayKey(birthDate), card, chosenCategory, memberName.text(),
+                 sex.text(), id, birthDate, address.text(), phone.text(), mobile.text(),
+                 issueDate.date()});
             tx.commit();
         }))
         return;
@@ -161,10 +161,10 @@ void Txinzenghuiyuan::save() {
 }
 
 void Txinzenghuiyuan::clearForNextMember() {
-    for (kit::Edit* e : {&Edit1, &Edit2, &Edit3, &Edit6, &Edit4, &Edit5, &Edit7}) e->clear();
-    Image1.clear();
-    Image1.setVisible(false);
-    Edit1.setFocus();
+    for (kit::Edit* e : {&cardNumber, &memberName, &idNumber, &openingPoints, &phone, &mobile, &picturePath}) e->clear();
+    picture.clear();
+    picture.setVisible(false);
+    cardNumber.setFocus();
 }
 
 }  // namespace members

@@ -11,8 +11,8 @@ class Txinzenghuiyuan : public MemberDialog {
 public:
     Txinzenghuiyuan(kit::Shell& shell, db::TDM1& dm);
 
-    kit::ComboBox ComboBox3;   // 地址, refilled from the members' addresses on each drop-down
-    kit::Edit Edit6;           // 现有积分
+    kit::ComboBox address;   // 地址, refilled from the members' addresses on each drop-down
+    kit::Edit openingPoints;           // 现有积分
 
 private:
     void reset();

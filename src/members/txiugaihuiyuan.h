@@ -12,7 +12,7 @@ class Txiugaihuiyuan : public MemberDialog {
 public:
     Txiugaihuiyuan(kit::Shell& shell, db::TDM1& dm);
 
-    kit::Edit Edit6;   // 地址
+    kit::Edit address;   // 地址
 
     const QString& oldCardNumber() const { return oldCard_; }
     const QString& oldIdNumber() const { return oldIdNumber_; }

@@ -103,13 +103,13 @@ int crashLoop(const QString& home, const QString& logPath) {
             break;
         }
         default:
-            list.DBGridEh1.selectRow(int(random.bounded(20)));
+            list.memberGrid.selectRow(int(random.bounded(20)));
             c.shell.modalScripts.push_back([&](kit::Form& f) {
                 auto& d = dynamic_cast<members::Txiugaihuiyuan&>(f);
-                d.Edit4.setText(QString::number(random.bounded(10000000)));
-                d.BitBtn1.click();
+                d.phone.setText(QString::number(random.bounded(10000000)));
+                d.saveButton.click();
             });
-            list.BitBtn2.click();
+            list.modifyButton.click();
             break;
         }
     }
@@ -128,9 +128,9 @@ int fullDisk(const QString& what, const QString& home, const QString& arg) {
     if (what == QStringLiteral("settings")) {
         c.shell.modalScripts.push_back([](kit::Form& f) {
             auto& d = dynamic_cast<points::Tdayinshezhi&>(f);
-            d.Edit1.setText(QStringLiteral("新的店铺名称，比原来的长得多得多得多得多得多得多"));
+            d.shopName.setText(QStringLiteral("新的店铺名称，比原来的长得多得多得多得多得多得多"));
             limitFileSize(16);
-            d.BitBtn1.click();
+            d.saveButton.click();
         });
         c.program.mainWindow().menuItem(QStringLiteral("系统设置"), QStringLiteral("店铺名称及小票打印设置"))->click();
     } else if (what == QStringLiteral("export")) {
@@ -138,7 +138,7 @@ int fullDisk(const QString& what, const QString& home, const QString& arg) {
         auto& list = c.window<members::Txinhuiyuan>(QStringLiteral("新增/修改会员信息"));
         c.shell.fileChoices.push_back(kit::FileChoice{arg, 1});
         limitFileSize(16);
-        list.BitBtn4.click();
+        list.exportButton.click();
     } else if (what == QStringLiteral("backup")) {
         c.shell.fileChoices.push_back(kit::FileChoice{arg, 0});
         limitFileSize(1024);

@@ -30,20 +30,20 @@ struct Entry {
 };
 
 void fillAndSave(Tleibie& f, const Entry& e) {
-    f.moveFocusTo(f.Edit1);
+    f.moveFocusTo(f.categoryName);
     f.typeText(e.name + "\r");
-    retype(f, f.Edit2, e.ratio);
-    if (f.CheckBox1.checked() != e.gifts) f.CheckBox1.click();
-    if (f.CheckBox2.checked() != e.cash) f.CheckBox2.click();
+    retype(f, f.ratio, e.ratio);
+    if (f.allowGifts.checked() != e.gifts) f.allowGifts.click();
+    if (f.allowCash.checked() != e.cash) f.allowCash.click();
     if (f.boundsEnabled()) {
-        retype(f, f.Edit3, e.lower);
-        retype(f, f.Edit4, e.upper);
+        retype(f, f.lowerBound, e.lower);
+        retype(f, f.upperBound, e.upper);
     }
-    f.BitBtn1.click();
+    f.saveButton.click();
 }
 
 QString fields(const members::CategoryForm& f) {
-    return QStringList{f.Edit1.text(), f.Edit2.text(), f.Edit3.text(), f.Edit4.text()}.join('|');
+    return QStringList{f.categoryName.text(), f.ratio.text(), f.lowerBound.text(), f.upperBound.text()}.join('|');
 }
 
 }  // namespace
@@ -53,11 +53,11 @@ TEST_F(CategoryFixture, OpensFromTheMenuWithAFreshFormOncePerCaption) {
     Tleibie& f = openCategories();
     EXPECT_EQ(f.caption(), "会员卡类别设置");
     EXPECT_EQ(fields(f), "|1||");
-    EXPECT_TRUE(f.CheckBox1.checked() && f.CheckBox2.checked());
-    EXPECT_EQ(f.focused(), &f.Edit1);
-    EXPECT_EQ(f.DBGridEh1.query().recordCount(), 1);
+    EXPECT_TRUE(f.allowGifts.checked() && f.allowCash.checked());
+    EXPECT_EQ(f.focused(), &f.categoryName);
+    EXPECT_EQ(f.categoryGrid.query().recordCount(), 1);
     EXPECT_FALSE(f.boundsEnabled()) << "a new database has the automatic change off";
-    EXPECT_FALSE(f.Edit3.canFocus() || f.Edit4.canFocus());
+    EXPECT_FALSE(f.lowerBound.canFocus() || f.upperBound.canFocus());
 
     openCategories();
     EXPECT_EQ(shell.childWindows().size(), 1u);
@@ -70,10 +70,10 @@ TEST(CategoryEnterOrder, FollowsTheBoundsSwitchOnBothScreens) {
         bool modifyDialog;
         QStringList walk;   // from the name field
     } cases[] = {
-        {false, false, {"Edit2", "CheckBox1", "CheckBox2", "BitBtn1"}},
-        {true, false, {"Edit2", "CheckBox1", "CheckBox2", "Edit3", "Edit4", "BitBtn1"}},
-        {false, true, {"Edit2", "CheckBox1", "CheckBox2", "BitBtn1"}},
-        {true, true, {"Edit2", "CheckBox1", "CheckBox2", "Edit3", "Edit4", "BitBtn1"}},
+        {false, false, {"ratio", "allowGifts", "allowCash", "saveButton"}},
+        {true, false, {"ratio", "allowGifts", "allowCash", "lowerBound", "upperBound", "saveButton"}},
+        {false, true, {"ratio", "allowGifts", "allowCash", "saveButton"}},
+        {true, true, {"ratio", "allowGifts", "allowCash", "lowerBound", "upperBound", "saveButton"}},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -86,11 +86,11 @@ TEST(CategoryEnterOrder, FollowsTheBoundsSwitchOnBothScreens) {
             continue;
         }
         env.shell.modalScripts.push_back([&](kit::Form& d) {
-            EXPECT_EQ(d.focused()->name(), "Edit2") << "the name cannot change";
-            d.moveFocusTo(*d.controlByName("Edit1"));
+            EXPECT_EQ(d.focused()->name(), "ratio") << "the name cannot change";
+            d.moveFocusTo(*d.controlByName("categoryName"));
             EXPECT_EQ(enterWalk(d, int(c.walk.size())), c.walk) << "dialog, automatic " << c.automatic;
         });
-        list.BitBtn3.click();
+        list.modifyButton.click();
         EXPECT_TRUE(env.shell.messages.empty());
     }
 }
@@ -122,9 +122,9 @@ TEST(CategoryAdd, StoresAcceptedCategoriesAndResetsTheForm) {
         EXPECT_EQ(env.shell.messages[0].caption, "提示");
         EXPECT_EQ(env.shell.messages[0].icon, Icon::Information);
         EXPECT_EQ(fields(f), "|1||") << c.what;
-        EXPECT_TRUE(f.CheckBox1.checked() && f.CheckBox2.checked()) << c.what;
-        EXPECT_EQ(f.focused(), &f.Edit1) << c.what;
-        EXPECT_EQ(f.DBGridEh1.query().recordCount(), qsizetype(c.existing.size() + 1)) << c.what;
+        EXPECT_TRUE(f.allowGifts.checked() && f.allowCash.checked()) << c.what;
+        EXPECT_EQ(f.focused(), &f.categoryName) << c.what;
+        EXPECT_EQ(f.categoryGrid.query().recordCount(), qsizetype(c.existing.size() + 1)) << c.what;
     }
 }
 
@@ -138,26 +138,26 @@ TEST(CategoryAdd, RefusalsLeaveTheDatabaseAlone) {
         QString focus;
         QString fieldsAfter;   // name|ratio|lower|upper
     } cases[] = {
-        {"empty name", false, {}, {.name = "", .ratio = "2"}, kNoName, "Edit1", "|2||"},
-        {"ratio 0", false, {}, {.name = "金卡", .ratio = "0"}, kRatio, "Edit2", "金卡|0||"},
+        {"empty name", false, {}, {.name = "", .ratio = "2"}, kNoName, "categoryName", "|2||"},
+        {"ratio 0", false, {}, {.name = "金卡", .ratio = "0"}, kRatio, "ratio", "金卡|0||"},
         {"ratio not a number", false, {}, {.name = "金卡", .ratio = "1.2.3"},
-         "积分比例“1.2.3”不是有效的数字，请重新输入！", "Edit2", "金卡|1.2.3||"},
-        {"empty bounds become 0 and 0", true, {}, {.name = "金卡"}, kOrder, "Edit4", "金卡|1|0|0"},
-        {"equal bounds", true, {}, {.name = "金卡", .lower = "5", .upper = "5"}, kOrder, "Edit4", "金卡|1|5|5"},
+         "积分比例“1.2.3”不是有效的数字，请重新输入！", "ratio", "金卡|1.2.3||"},
+        {"empty bounds become 0 and 0", true, {}, {.name = "金卡"}, kOrder, "upperBound", "金卡|1|0|0"},
+        {"equal bounds", true, {}, {.name = "金卡", .lower = "5", .upper = "5"}, kOrder, "upperBound", "金卡|1|5|5"},
         {"lower bound not a number", true, {}, {.name = "金卡", .lower = "1..5", .upper = "9"},
-         "积分下限“1..5”不是有效的数字，请重新输入！", "Edit3", "金卡|1|1..5|9"},
+         "积分下限“1..5”不是有效的数字，请重新输入！", "lowerBound", "金卡|1|1..5|9"},
         {"upper bound not a number", true, {}, {.name = "金卡", .lower = "1", .upper = "2.0.0"},
-         "积分上限“2.0.0”不是有效的数字，请重新输入！", "Edit4", "金卡|1|1|2.0.0"},
-        {"shared end", true, {{"金卡", 0, 100}}, {.name = "银卡", .lower = "100", .upper = "200"}, kOverlap, "Edit4",
+         "积分上限“2.0.0”不是有效的数字，请重新输入！", "upperBound", "金卡|1|1|2.0.0"},
+        {"shared end", true, {{"金卡", 0, 100}}, {.name = "银卡", .lower = "100", .upper = "200"}, kOverlap, "upperBound",
          "银卡|1|100|200"},
         {"another's lower bound inside", true, {{"金卡", 100, 200}}, {.name = "银卡", .lower = "0", .upper = "150"},
-         kOverlap, "Edit4", "银卡|1|0|150"},
+         kOverlap, "upperBound", "银卡|1|0|150"},
         {"another's upper bound inside", true, {{"金卡", 0, 100}}, {.name = "银卡", .lower = "50", .upper = "150"},
-         kOverlap, "Edit4", "银卡|1|50|150"},
+         kOverlap, "upperBound", "银卡|1|50|150"},
         {"range inside another", true, {{"金卡", 0, 100}}, {.name = "银卡", .lower = "10", .upper = "20"}, kOverlap,
-         "Edit4", "银卡|1|10|20"},
+         "upperBound", "银卡|1|10|20"},
         {"numeric, not text, comparison", true, {{"金卡", 20, 30}}, {.name = "银卡", .lower = "3", .upper = "100"},
-         kOverlap, "Edit4", "银卡|1|3|100"},
+         kOverlap, "upperBound", "银卡|1|3|100"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -181,18 +181,18 @@ TEST_F(CategoryFixture, AnExistingNameIsClearedOnLeavingTheFieldAndAgainAtSave) 
     f.typeText("金卡\r");
     EXPECT_EQ(shell.messageTexts(), QStringList{kExists});
     EXPECT_EQ(shell.messages[0].icon, Icon::Error);
-    EXPECT_EQ(f.Edit1.text(), "");
-    EXPECT_EQ(f.focused(), &f.Edit1);
+    EXPECT_EQ(f.categoryName.text(), "");
+    EXPECT_EQ(f.focused(), &f.categoryName);
 
     // Another screen adds the name after it was tested on leaving the field.
     shell.messages.clear();
     f.typeText("银卡\r");
-    EXPECT_EQ(f.focused(), &f.Edit2);
+    EXPECT_EQ(f.focused(), &f.ratio);
     addCategory("银卡", 0, 0, 7);
-    f.BitBtn1.click();
+    f.saveButton.click();
     EXPECT_EQ(shell.messageTexts(), QStringList{kExists});
-    EXPECT_EQ(f.Edit1.text(), "");
-    EXPECT_EQ(f.focused(), &f.Edit1);
+    EXPECT_EQ(f.categoryName.text(), "");
+    EXPECT_EQ(f.focused(), &f.categoryName);
     EXPECT_EQ(categoryRow("银卡"), "7|1|1|0|0");
 }
 
@@ -212,19 +212,19 @@ TEST(CategoryModify, FillsTheDialogFromTheSelectedRow) {
         env.addCategory("金卡", 0, 100);
         env.addCategory("银卡", 100.5, 200, 2.5, false, true);
         Tleibie& f = env.openCategories();
-        f.DBGridEh1.selectRow(1);
+        f.categoryGrid.selectRow(1);
         env.shell.modalScripts.push_back([&](kit::Form& form) {
             auto& d = static_cast<Tkaleibiexiugai&>(form);
             EXPECT_EQ(d.caption(), "卡类别修改");
             EXPECT_EQ(fields(d), "银卡|2.5|100.5|200");
-            EXPECT_TRUE(d.Edit1.readOnly());
-            EXPECT_FALSE(d.CheckBox1.checked());
-            EXPECT_TRUE(d.CheckBox2.checked());
+            EXPECT_TRUE(d.categoryName.readOnly());
+            EXPECT_FALSE(d.allowGifts.checked());
+            EXPECT_TRUE(d.allowCash.checked());
             EXPECT_EQ(d.boundsEnabled(), automatic);
-            EXPECT_EQ(d.Edit3.canFocus(), automatic);
-            d.BitBtn2.click();
+            EXPECT_EQ(d.lowerBound.canFocus(), automatic);
+            d.exitButton.click();
         });
-        f.BitBtn3.click();
+        f.modifyButton.click();
         EXPECT_EQ(env.shell.modalShown, std::vector<QString>{"Tkaleibiexiugai"});
         EXPECT_EQ(env.categoryRow("银卡"), "2.5|0|1|100.5|200") << "退出 writes nothing";
     }
@@ -243,14 +243,14 @@ TEST(CategoryModify, SavesOrRefuses) {
         {"bounds unchanged pass the range test", true, 0, {.ratio = "3"}, {}, "3|1|1|0|100", "1|1|1|101|200"},
         {"own range may shrink", true, 1, {.lower = "150"}, {}, "1|1|1|0|100", "1|1|1|150|200"},
         {"bounds off are written back as stored", false, 1, {.ratio = "4"}, {}, "1|1|1|0|100", "4|1|1|101|200"},
-        {"grows into the next range", true, 0, {.upper = "150"}, kOverlap, "1|1|1|0|100", "1|1|1|101|200", "Edit4"},
-        {"meets the previous range", true, 1, {.lower = "100"}, kOverlap, "1|1|1|0|100", "1|1|1|101|200", "Edit4"},
-        {"equal bounds", true, 0, {.lower = "100"}, kOrder, "1|1|1|0|100", "1|1|1|101|200", "Edit4"},
-        {"ratio 0", true, 0, {.ratio = "0"}, kRatio, "1|1|1|0|100", "1|1|1|101|200", "Edit2"},
+        {"grows into the next range", true, 0, {.upper = "150"}, kOverlap, "1|1|1|0|100", "1|1|1|101|200", "upperBound"},
+        {"meets the previous range", true, 1, {.lower = "100"}, kOverlap, "1|1|1|0|100", "1|1|1|101|200", "upperBound"},
+        {"equal bounds", true, 0, {.lower = "100"}, kOrder, "1|1|1|0|100", "1|1|1|101|200", "upperBound"},
+        {"ratio 0", true, 0, {.ratio = "0"}, kRatio, "1|1|1|0|100", "1|1|1|101|200", "ratio"},
         {"ratio not a number", true, 0, {.ratio = "1.2.3"}, "积分比例“1.2.3”不是有效的数字，请重新输入！",
-         "1|1|1|0|100", "1|1|1|101|200", "Edit2"},
+         "1|1|1|0|100", "1|1|1|101|200", "ratio"},
         {"upper bound not a number", true, 0, {.upper = "1.0.0"}, "积分上限“1.0.0”不是有效的数字，请重新输入！",
-         "1|1|1|0|100", "1|1|1|101|200", "Edit4"},
+         "1|1|1|0|100", "1|1|1|101|200", "upperBound"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -259,19 +259,19 @@ TEST(CategoryModify, SavesOrRefuses) {
         env.addCategory("银卡", 101, 200);
         env.setAutomatic(c.automatic);
         Tleibie& f = env.openCategories();
-        f.DBGridEh1.selectRow(c.row);
+        f.categoryGrid.selectRow(c.row);
         bool stayedOpen = false;
         QString focus;
         env.shell.modalScripts.push_back([&](kit::Form& form) {
             auto& d = static_cast<Tkaleibiexiugai&>(form);
-            if (c.change.ratio) retype(d, d.Edit2, *c.change.ratio);
-            if (c.change.lower) retype(d, d.Edit3, *c.change.lower);
-            if (c.change.upper) retype(d, d.Edit4, *c.change.upper);
-            d.BitBtn1.click();
+            if (c.change.ratio) retype(d, d.ratio, *c.change.ratio);
+            if (c.change.lower) retype(d, d.lowerBound, *c.change.lower);
+            if (c.change.upper) retype(d, d.upperBound, *c.change.upper);
+            d.saveButton.click();
             stayedOpen = !d.isClosing();
             if (d.focused()) focus = d.focused()->name();
         });
-        f.BitBtn3.click();
+        f.modifyButton.click();
 
         EXPECT_EQ(env.categoryRow("金卡"), c.row0) << c.what;
         EXPECT_EQ(env.categoryRow("银卡"), c.row1) << c.what;
@@ -284,7 +284,7 @@ TEST(CategoryModify, SavesOrRefuses) {
             EXPECT_EQ(focus, c.focus) << c.what;
         }
         // The list shows what the database holds.
-        const db::Result& shown = f.DBGridEh1.query().result();
+        const db::Result& shown = f.categoryGrid.query().result();
         ASSERT_EQ(shown.rowCount(), 2) << c.what;
         EXPECT_EQ(shown.text(c.row, shown.columnIndex("积分比例")), c.row == 0 ? c.row0.section('|', 0, 0)
                                                                                 : c.row1.section('|', 0, 0))
@@ -294,8 +294,8 @@ TEST(CategoryModify, SavesOrRefuses) {
 
 TEST_F(CategoryFixture, ModifyAndDeleteDoNothingOnAnEmptyList) {
     Tleibie& f = openCategories();
-    f.BitBtn3.click();
-    f.BitBtn4.click();
+    f.modifyButton.click();
+    f.deleteButton.click();
     EXPECT_TRUE(shell.modalShown.empty());
     EXPECT_TRUE(shell.messages.empty());
 }
@@ -305,10 +305,10 @@ TEST_F(CategoryFixture, DeleteAsksFirstAndLeavesMembersTheirCategoryName) {
     addCategory("银卡");
     conn().exec("insert into 会员卡信息 (会员卡号, 卡类别) values ('A001', '金卡')");
     Tleibie& f = openCategories();
-    f.DBGridEh1.selectRow(0);
+    f.categoryGrid.selectRow(0);
 
     shell.answers = {Answer::Cancel};
-    f.BitBtn4.click();
+    f.deleteButton.click();
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].text, "确实删除当前会员类别？该操作不可恢复！");
     EXPECT_EQ(shell.messages[0].caption, "删除提示");
@@ -317,13 +317,13 @@ TEST_F(CategoryFixture, DeleteAsksFirstAndLeavesMembersTheirCategoryName) {
     EXPECT_EQ(categoryCount(), 2);
 
     shell.messages.clear();
-    f.BitBtn4.click();
+    f.deleteButton.click();
     ASSERT_EQ(shell.messages.size(), 2u);
     EXPECT_EQ(shell.messages[1].text, "删除当前会员类别成功！");
     EXPECT_EQ(shell.messages[1].icon, Icon::Information);
     EXPECT_EQ(categoryRow("金卡"), "");
     EXPECT_EQ(categoryRow("银卡"), "1|1|1|0|0");
-    EXPECT_EQ(f.DBGridEh1.query().recordCount(), 1);
+    EXPECT_EQ(f.categoryGrid.query().recordCount(), 1);
     EXPECT_EQ(value("select 卡类别 from 会员卡信息 where 会员卡号='A001'"), "金卡");
 }
 
@@ -343,12 +343,12 @@ TEST_F(CategoryFixture, AFailedWriteIsShownAndTheFormsKeepWhatWasTyped) {
     bool stayedOpen = false;
     shell.modalScripts.push_back([&](kit::Form& form) {
         auto& d = static_cast<Tkaleibiexiugai&>(form);
-        retype(d, d.Edit2, "5");
-        d.BitBtn1.click();
+        retype(d, d.ratio, "5");
+        d.saveButton.click();
         stayedOpen = !d.isClosing();
-        EXPECT_EQ(d.Edit2.text(), "5");
+        EXPECT_EQ(d.ratio.text(), "5");
     });
-    f.BitBtn3.click();
+    f.modifyButton.click();
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_TRUE(shell.messages[0].text.contains("磁盘已满"));

@@ -63,45 +63,45 @@ TEST_F(MemberDialogFixture, TheAddDialogOpensCleanSavesAndKeepsTheChoicesForTheN
     bool stayedOpen = false;
     inAddDialog(list, [&](Txinzenghuiyuan& d) {
         EXPECT_EQ(d.caption(), "新增会员");
-        EXPECT_EQ(d.ComboBox1.items(), QStringList({"金卡", "银卡"}));
-        EXPECT_EQ(d.ComboBox1.text(), "金卡");
-        EXPECT_EQ(d.ComboBox2.text(), "男");
-        EXPECT_EQ(d.RadioGroup1.itemIndex(), 0);
-        EXPECT_FALSE(d.DateTimePicker2.enabled());
-        EXPECT_EQ(d.DateTimePicker1.date(), QDate::currentDate());
-        EXPECT_FALSE(d.Image1.visible());
-        EXPECT_EQ(focusName(d), "Edit1");
+        EXPECT_EQ(d.category.items(), QStringList({"金卡", "银卡"}));
+        EXPECT_EQ(d.category.text(), "金卡");
+        EXPECT_EQ(d.sex.text(), "男");
+        EXPECT_EQ(d.birthdayChoice.itemIndex(), 0);
+        EXPECT_FALSE(d.birthday.enabled());
+        EXPECT_EQ(d.issueDate.date(), QDate::currentDate());
+        EXPECT_FALSE(d.picture.visible());
+        EXPECT_EQ(focusName(d), "cardNumber");
 
-        put(d, d.Edit1, "  A001 ");
-        d.ComboBox1.choose(1);
-        EXPECT_EQ(focusName(d), "Edit2") << "choosing a category moves on";
+        put(d, d.cardNumber, "  A001 ");
+        d.category.choose(1);
+        EXPECT_EQ(focusName(d), "memberName") << "choosing a category moves on";
         d.typeText("O'Neil 张");
-        d.ComboBox2.choose(1);
-        EXPECT_EQ(focusName(d), "Edit3");
-        put(d, d.Edit3, " ID-1 ");
-        put(d, d.ComboBox3, "北京路1号");
-        put(d, d.Edit4, "010-1234");
-        put(d, d.Edit5, "13900001111");
-        d.DateTimePicker1.pick(QDate(2026, 3, 1));
-        d.RadioGroup1.choose(2);
-        d.DateTimePicker2.pick(QDate(1990, 8, 5));
-        put(d, d.Edit6, "12.5");
+        d.sex.choose(1);
+        EXPECT_EQ(focusName(d), "idNumber");
+        put(d, d.idNumber, " ID-1 ");
+        put(d, d.address, "北京路1号");
+        put(d, d.phone, "010-1234");
+        put(d, d.mobile, "13900001111");
+        d.issueDate.pick(QDate(2026, 3, 1));
+        d.birthdayChoice.choose(2);
+        d.birthday.pick(QDate(1990, 8, 5));
+        put(d, d.openingPoints, "12.5");
         shell.fileChoices.push_back(kit::FileChoice{photo});
-        d.Button1.click();
-        d.BitBtn1.click();
+        d.choosePictureButton.click();
+        d.saveButton.click();
 
         stayedOpen = !d.isClosing();
-        EXPECT_EQ(QStringList({d.Edit1.text(), d.Edit2.text(), d.Edit3.text(), d.Edit4.text(), d.Edit5.text(),
-                               d.Edit6.text(), d.Edit7.text()})
+        EXPECT_EQ(QStringList({d.cardNumber.text(), d.memberName.text(), d.idNumber.text(), d.phone.text(), d.mobile.text(),
+                               d.openingPoints.text(), d.picturePath.text()})
                       .join('|'),
                   "||||||");
-        EXPECT_FALSE(d.Image1.visible());
-        EXPECT_EQ(focusName(d), "Edit1");
-        EXPECT_EQ(QStringList({d.ComboBox1.text(), d.ComboBox2.text(), d.ComboBox3.text()}).join('|'),
+        EXPECT_FALSE(d.picture.visible());
+        EXPECT_EQ(focusName(d), "cardNumber");
+        EXPECT_EQ(QStringList({d.category.text(), d.sex.text(), d.address.text()}).join('|'),
                   "银卡|女|北京路1号");
-        EXPECT_EQ(d.RadioGroup1.itemIndex(), 2);
-        EXPECT_EQ(d.DateTimePicker1.date(), QDate(2026, 3, 1));
-        EXPECT_EQ(d.DateTimePicker2.date(), QDate(1990, 8, 5));
+        EXPECT_EQ(d.birthdayChoice.itemIndex(), 2);
+        EXPECT_EQ(d.issueDate.date(), QDate(2026, 3, 1));
+        EXPECT_EQ(d.birthday.date(), QDate(1990, 8, 5));
     });
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(shell.messageTexts(), QStringList{"新增会员成功！"});
@@ -109,7 +109,7 @@ TEST_F(MemberDialogFixture, TheAddDialogOpensCleanSavesAndKeepsTheChoicesForTheN
     EXPECT_EQ(shell.messages[0].icon, Icon::Information);
     EXPECT_EQ(memberRow("A001", kStored),
               "A001|银卡|O'Neil 张|女|ID-1|农历|1990-08-05|8-5|12.5|北京路1号|010-1234|13900001111|2026-03-01|" + photo);
-    EXPECT_EQ(shownCards(list.DBGridEh1), QStringList{"A001"}) << "the list shows the new member";
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList{"A001"}) << "the list shows the new member";
 }
 
 TEST(MemberDialogEnterOrder, WalksTheFieldsAndFollowsTheBirthdayChoice) {
@@ -120,15 +120,15 @@ TEST(MemberDialogEnterOrder, WalksTheFieldsAndFollowsTheBirthdayChoice) {
         QString afterNoBirthday;   // where choosing 不管理生日 puts the focus
     } cases[] = {
         {{false, "add"},
-         {"ComboBox1", "Edit2", "ComboBox2", "Edit3", "ComboBox3", "Edit4", "Edit5", "DateTimePicker1", "RadioGroup1",
-          "RadioGroup1"},
-         {"Edit6", "BitBtn1"},
-         "Edit6"},
+         {"category", "memberName", "sex", "idNumber", "address", "phone", "mobile", "issueDate", "birthdayChoice",
+          "birthdayChoice"},
+         {"openingPoints", "saveButton"},
+         "openingPoints"},
         {{true, "modify"},
-         {"ComboBox1", "Edit2", "ComboBox2", "Edit3", "Edit6", "Edit4", "Edit5", "DateTimePicker1", "RadioGroup1",
-          "RadioGroup1"},
-         {"BitBtn1"},
-         "BitBtn1"},
+         {"category", "memberName", "sex", "idNumber", "address", "phone", "mobile", "issueDate", "birthdayChoice",
+          "birthdayChoice"},
+         {"saveButton"},
+         "saveButton"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -138,14 +138,14 @@ TEST(MemberDialogEnterOrder, WalksTheFieldsAndFollowsTheBirthdayChoice) {
         env.shell.modalScripts.push_back([&](kit::Form& d) {
             auto& m = dynamic_cast<members::MemberDialog&>(d);
             EXPECT_EQ(enterWalk(d, int(c.walk.size())), c.walk) << c.dialog.what;
-            m.RadioGroup1.choose(1);
-            EXPECT_EQ(focusName(d), "DateTimePicker2") << c.dialog.what;
+            m.birthdayChoice.choose(1);
+            EXPECT_EQ(focusName(d), "birthday") << c.dialog.what;
             EXPECT_EQ(enterWalk(d, int(c.afterBirthday.size())), c.afterBirthday) << c.dialog.what;
-            m.RadioGroup1.choose(0);
+            m.birthdayChoice.choose(0);
             EXPECT_EQ(focusName(d), c.afterNoBirthday) << c.dialog.what;
-            EXPECT_FALSE(m.DateTimePicker2.enabled()) << c.dialog.what;
+            EXPECT_FALSE(m.birthday.enabled()) << c.dialog.what;
         });
-        (c.dialog.modify ? list.BitBtn2 : list.BitBtn1).click();
+        (c.dialog.modify ? list.modifyButton : list.addButton).click();
         EXPECT_TRUE(env.shell.messages.empty()) << c.dialog.what;
     }
 }
@@ -154,16 +154,16 @@ TEST_F(MemberDialogFixture, OnlyTheAddDialogMovesOnWhenAnItemIsChosen) {
     addMember({.card = "A001", .name = "张三", .address = "北京路1号"});
     Txinhuiyuan& list = openMemberList();
     inAddDialog(list, [&](Txinzenghuiyuan& d) {
-        put(d, d.ComboBox1, "银卡");
-        EXPECT_EQ(focusName(d), "ComboBox1") << "typing a whole name is not choosing it";
-        d.ComboBox3.dropDown();
-        d.ComboBox3.choose(0);
-        EXPECT_EQ(focusName(d), "Edit4");
+        put(d, d.category, "银卡");
+        EXPECT_EQ(focusName(d), "category") << "typing a whole name is not choosing it";
+        d.address.dropDown();
+        d.address.choose(0);
+        EXPECT_EQ(focusName(d), "phone");
     });
     inModifyDialog(list, [&](Txiugaihuiyuan& d) {
-        d.ComboBox1.choose(1);
-        d.ComboBox2.choose(1);
-        EXPECT_EQ(focusName(d), "Edit1");
+        d.category.choose(1);
+        d.sex.choose(1);
+        EXPECT_EQ(focusName(d), "cardNumber");
     });
 }
 
@@ -172,11 +172,11 @@ TEST_F(MemberDialogFixture, TheAddressListIsRefilledOnEachDropDown) {
     addMember({.card = "A002", .name = "乙", .address = "北京路1号"});
     Txinhuiyuan& list = openMemberList();
     inAddDialog(list, [&](Txinzenghuiyuan& d) {
-        EXPECT_TRUE(d.ComboBox3.items().isEmpty());
+        EXPECT_TRUE(d.address.items().isEmpty());
         addMember({.card = "A003", .name = "丙", .address = "上海路2号"});
         addMember({.card = "A004", .name = "丁"});
-        d.ComboBox3.dropDown();
-        QStringList items = d.ComboBox3.items();
+        d.address.dropDown();
+        QStringList items = d.address.items();
         items.sort();
         EXPECT_EQ(items, QStringList({"上海路2号", "北京路1号"}));
     });
@@ -197,26 +197,26 @@ TEST(AddDialogIdNumber, ReadsTheBirthdayOnLeavingTheField) {
         QString focus;     // after moving from the field to the landline
         QString stored;    // 生日|会员生日|生日类型 after saving
     } cases[] = {
-        {"18 characters", "110105198503151234", true, "", "ComboBox3", "1985-03-15|3-15|公历"},
-        {"15 characters: born in the 1900s", fifteen(1950), true, "", "ComboBox3", "1950-03-15|3-15|公历"},
-        {"15 characters ending in this year's digits", fifteen(year), true, "", "ComboBox3",
+        {"18 characters", "110105198503151234", true, "", "address", "1985-03-15|3-15|公历"},
+        {"15 characters: born in the 1900s", fifteen(1950), true, "", "address", "1950-03-15|3-15|公历"},
+        {"15 characters ending in this year's digits", fifteen(year), true, "", "address",
          QStringLiteral("19%1-03-15|3-15|公历").arg(year % 100, 2, 10, QLatin1Char('0'))},
-        {"a day that does not exist", "110105198502301234", false, "“1985-02-30”不是有效的日期！", "Edit4",
+        {"a day that does not exist", "110105198502301234", false, "“1985-02-30”不是有效的日期！", "phone",
          today + "|" + todayKey + "|无"},
-        {"another length", "1101051985031512", false, "", "ComboBox3", today + "|" + todayKey + "|无"},
+        {"another length", "1101051985031512", false, "", "address", today + "|" + todayKey + "|无"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
         env.addCategory("金卡");
         Txinhuiyuan& list = env.openMemberList();
         env.inAddDialog(list, [&](Txinzenghuiyuan& d) {
-            put(d, d.Edit1, "A001");
-            put(d, d.Edit3, c.id);
-            d.moveFocusTo(d.Edit4);
+            put(d, d.cardNumber, "A001");
+            put(d, d.idNumber, c.id);
+            d.moveFocusTo(d.phone);
             EXPECT_EQ(focusName(d), c.focus) << c.what;
-            EXPECT_EQ(d.DateTimePicker2.enabled(), c.read) << c.what;
-            EXPECT_EQ(d.RadioGroup1.itemIndex(), c.read ? 1 : 0) << c.what;
-            d.BitBtn1.click();
+            EXPECT_EQ(d.birthday.enabled(), c.read) << c.what;
+            EXPECT_EQ(d.birthdayChoice.itemIndex(), c.read ? 1 : 0) << c.what;
+            d.saveButton.click();
         });
         QStringList expected;
         if (!c.message.isEmpty()) expected << c.message;
@@ -239,19 +239,19 @@ TEST(AddDialogSave, RefusalsLeaveTheDatabaseAlone) {
         QString focus;
         QString cardAfter;
     } cases[] = {
-        {"blank card number", "   ", "金卡", "", "", {}, "卡号不能为空!", "系统提示", "Edit1", ""},
+        {"blank card number", "   ", "金卡", "", "", {}, "卡号不能为空!", "系统提示", "cardNumber", ""},
         {"card number with a line break", "A0\n01", "金卡", "", "", {}, "会员卡号不能包含换行、制表符等控制字符！",
-         "系统提示", "Edit1", "A0\n01"},
+         "系统提示", "cardNumber", "A0\n01"},
         {"points beyond 15 digits", "A001", "金卡", "1234567890123456", "", {},
-         "现有积分“1234567890123456”不是有效的数字，请重新输入！", "提示", "Edit6", "A001"},
+         "现有积分“1234567890123456”不是有效的数字，请重新输入！", "提示", "openingPoints", "A001"},
         {"points not a number, checked before the category", "A001", "铜卡", "1.2.3", "", {},
-         "现有积分“1.2.3”不是有效的数字，请重新输入！", "提示", "Edit6", "A001"},
-        {"typed unknown category", "A001", "铜卡", "", "", {}, kWrongCategory, "系统提示", "ComboBox1", "A001"},
-        {"empty category", "A001", "", "", "", {}, kWrongCategory, "系统提示", "ComboBox1", "A001"},
-        {"replaced card", "OLD1", "金卡", "", "", {}, kReplaced, "系统提示", "Edit1", ""},
-        {"card number taken", "B001", "金卡", "", "", {}, "此卡号已经存在！", "提示", "Edit1", ""},
+         "现有积分“1.2.3”不是有效的数字，请重新输入！", "提示", "openingPoints", "A001"},
+        {"typed unknown category", "A001", "铜卡", "", "", {}, kWrongCategory, "系统提示", "category", "A001"},
+        {"empty category", "A001", "", "", "", {}, kWrongCategory, "系统提示", "category", "A001"},
+        {"replaced card", "OLD1", "金卡", "", "", {}, kReplaced, "系统提示", "cardNumber", ""},
+        {"card number taken", "B001", "金卡", "", "", {}, "此卡号已经存在！", "提示", "cardNumber", ""},
         {"shared identity number, cancelled", "A001", "金卡", "", "ID-9", {Answer::Cancel}, kSharedId, "提示",
-         "Edit3", "A001"},
+         "idNumber", "A001"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -261,15 +261,15 @@ TEST(AddDialogSave, RefusalsLeaveTheDatabaseAlone) {
         env.shell.answers = c.answers;
         Txinhuiyuan& list = env.openMemberList();
         env.inAddDialog(list, [&](Txinzenghuiyuan& d) {
-            d.moveFocusTo(d.Edit2);   // the checks of the save, not those of leaving the field
-            d.Edit1.setText(c.card);
-            d.ComboBox1.setText(c.category);
-            d.Edit3.setText(c.id);
-            d.Edit6.setText(c.points);
-            d.BitBtn1.click();
+            d.moveFocusTo(d.memberName);   // the checks of the save, not those of leaving the field
+            d.cardNumber.setText(c.card);
+            d.category.setText(c.category);
+            d.idNumber.setText(c.id);
+            d.openingPoints.setText(c.points);
+            d.saveButton.click();
             EXPECT_EQ(focusName(d), c.focus) << c.what;
-            EXPECT_EQ(d.Edit1.text(), c.cardAfter) << c.what;
-            EXPECT_EQ(d.Edit6.text(), c.points) << c.what;
+            EXPECT_EQ(d.cardNumber.text(), c.cardAfter) << c.what;
+            EXPECT_EQ(d.openingPoints.text(), c.points) << c.what;
         });
         ASSERT_EQ(env.shell.messageTexts(), QStringList{c.message}) << c.what;
         EXPECT_EQ(env.shell.messages[0].caption, c.caption) << c.what;
@@ -282,13 +282,13 @@ TEST_F(MemberDialogFixture, ASharedIdentityNumberIsStoredOnceConfirmedAndEmptyPo
     addMember({.card = "B001", .name = "乙", .idNumber = "ID-9"});
     Txinhuiyuan& list = openMemberList();
     inAddDialog(list, [&](Txinzenghuiyuan& d) {
-        put(d, d.Edit1, "A001");
-        put(d, d.Edit3, "ID-9");
+        put(d, d.cardNumber, "A001");
+        put(d, d.idNumber, "ID-9");
         // Leaving the identity number sends the focus to the address, so a
         // click on 保存 from there does not complete; the second one saves.
-        d.BitBtn1.click();
-        EXPECT_EQ(d.focused(), &d.ComboBox3);
-        d.BitBtn1.click();
+        d.saveButton.click();
+        EXPECT_EQ(d.focused(), &d.address);
+        d.saveButton.click();
     });
     EXPECT_EQ(shell.messageTexts(), QStringList({kSharedId, "新增会员成功！"}));
     EXPECT_EQ(memberRow("A001", "身份证号, 积分"), "ID-9|0");
@@ -315,13 +315,13 @@ TEST(MemberCardNumberExit, RefusesAReplacedOrTakenNumberOnLeavingTheField) {
         Txinhuiyuan& list = env.openMemberList();
         env.shell.modalScripts.push_back([&](kit::Form& f) {
             auto& d = dynamic_cast<members::MemberDialog&>(f);
-            put(d, d.Edit1, c.card);
+            put(d, d.cardNumber, c.card);
             d.pressEnter();
             const bool refused = !c.message.isEmpty();
-            EXPECT_EQ(focusName(d), refused ? "Edit1" : "ComboBox1") << c.dialog.what;
-            EXPECT_EQ(d.Edit1.text(), refused ? QString() : c.card) << c.dialog.what;
+            EXPECT_EQ(focusName(d), refused ? "cardNumber" : "category") << c.dialog.what;
+            EXPECT_EQ(d.cardNumber.text(), refused ? QString() : c.card) << c.dialog.what;
         });
-        (c.dialog.modify ? list.BitBtn2 : list.BitBtn1).click();
+        (c.dialog.modify ? list.modifyButton : list.addButton).click();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(env.shell.messages.empty()) << c.dialog.what;
             continue;
@@ -339,28 +339,28 @@ TEST_F(MemberDialogFixture, PicturesShowOnlyWhenTheyLoad) {
     Txinhuiyuan& list = openMemberList();
     inAddDialog(list, [&](Txinzenghuiyuan& d) {
         shell.fileChoices = {kit::FileChoice{photo}};
-        d.Button1.click();
+        d.choosePictureButton.click();
         EXPECT_TRUE(shell.fileDialogs.at(0).filters.empty());
-        EXPECT_EQ(d.Edit7.text(), photo);
-        EXPECT_TRUE(d.Image1.visible());
+        EXPECT_EQ(d.picturePath.text(), photo);
+        EXPECT_TRUE(d.picture.visible());
 
         shell.fileChoices = {std::nullopt};
-        d.Button1.click();
-        EXPECT_EQ(d.Edit7.text(), photo) << "cancelled: nothing changes";
-        EXPECT_TRUE(d.Image1.visible());
+        d.choosePictureButton.click();
+        EXPECT_EQ(d.picturePath.text(), photo) << "cancelled: nothing changes";
+        EXPECT_TRUE(d.picture.visible());
 
         shell.fileChoices = {kit::FileChoice{home.file("image/missing.jpg")}};
-        d.Button1.click();
-        EXPECT_EQ(d.Edit7.text(), home.file("image/missing.jpg"));
-        EXPECT_FALSE(d.Image1.visible());
+        d.choosePictureButton.click();
+        EXPECT_EQ(d.picturePath.text(), home.file("image/missing.jpg"));
+        EXPECT_FALSE(d.picture.visible());
 
-        put(d, d.Edit7, photo);
-        EXPECT_FALSE(d.Image1.visible()) << "a typed path loads nothing";
+        put(d, d.picturePath, photo);
+        EXPECT_FALSE(d.picture.visible()) << "a typed path loads nothing";
     });
-    list.DBGridEh1.selectRow(0);
-    inModifyDialog(list, [&](Txiugaihuiyuan& d) { EXPECT_TRUE(d.Image1.visible()); });
-    list.DBGridEh1.selectRow(1);
-    inModifyDialog(list, [&](Txiugaihuiyuan& d) { EXPECT_FALSE(d.Image1.visible()); });
+    list.memberGrid.selectRow(0);
+    inModifyDialog(list, [&](Txiugaihuiyuan& d) { EXPECT_TRUE(d.picture.visible()); });
+    list.memberGrid.selectRow(1);
+    inModifyDialog(list, [&](Txiugaihuiyuan& d) { EXPECT_FALSE(d.picture.visible()); });
     EXPECT_TRUE(shell.messages.empty());
 }
 
@@ -369,11 +369,11 @@ TEST_F(MemberDialogFixture, AFailedInsertIsShownAndTheDialogKeepsWhatWasTyped) {
     Txinhuiyuan& list = openMemberList();
     bool stayedOpen = false;
     inAddDialog(list, [&](Txinzenghuiyuan& d) {
-        put(d, d.Edit1, "A001");
-        put(d, d.Edit2, "张三");
-        d.BitBtn1.click();
+        put(d, d.cardNumber, "A001");
+        put(d, d.memberName, "张三");
+        d.saveButton.click();
         stayedOpen = !d.isClosing();
-        EXPECT_EQ(d.Edit1.text() + "|" + d.Edit2.text(), "A001|张三");
+        EXPECT_EQ(d.cardNumber.text() + "|" + d.memberName.text(), "A001|张三");
     });
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(shell.messages.size(), 1u);
@@ -392,18 +392,18 @@ TEST_F(MemberDialogFixture, TheModifyDialogShowsTheSelectedRow) {
     addMember({.card = "A004", .name = "丁", .birthdayType = ""});
     Txinhuiyuan& list = openMemberList();
 
-    list.DBGridEh1.selectRow(1);
+    list.memberGrid.selectRow(1);
     inModifyDialog(list, [&](Txiugaihuiyuan& d) {
         EXPECT_EQ(d.caption(), "修改会员信息");
-        EXPECT_EQ(QStringList({d.Edit1.text(), d.ComboBox1.text(), d.Edit2.text(), d.ComboBox2.text(), d.Edit3.text(),
-                               d.Edit6.text(), d.Edit4.text(), d.Edit5.text()})
+        EXPECT_EQ(QStringList({d.cardNumber.text(), d.category.text(), d.memberName.text(), d.sex.text(), d.idNumber.text(),
+                               d.address.text(), d.phone.text(), d.mobile.text()})
                       .join('|'),
                   "A002|银卡|乙|女|ID-2|北京路1号|010-1|139");
-        EXPECT_EQ(d.ComboBox1.items(), QStringList({"金卡", "银卡"}));
+        EXPECT_EQ(d.category.items(), QStringList({"金卡", "银卡"}));
         EXPECT_EQ(d.oldCardNumber() + "|" + d.oldIdNumber(), "A002|ID-2");
-        EXPECT_EQ(d.DateTimePicker1.date(), QDate::currentDate()) << "an empty issue date gives today";
-        EXPECT_EQ(d.DateTimePicker2.date(), QDate(1990, 12, 1));
-        EXPECT_EQ(focusName(d), "Edit1");
+        EXPECT_EQ(d.issueDate.date(), QDate::currentDate()) << "an empty issue date gives today";
+        EXPECT_EQ(d.birthday.date(), QDate(1990, 12, 1));
+        EXPECT_EQ(focusName(d), "cardNumber");
     });
 
     // The birthday type picks the choice; any other value keeps the last one.
@@ -413,10 +413,10 @@ TEST_F(MemberDialogFixture, TheModifyDialogShowsTheSelectedRow) {
         bool pickerEnabled;
     } steps[] = {{1, 0, false}, {0, 1, true}, {2, 2, true}, {3, 2, true}, {1, 0, false}, {3, 0, false}};
     for (const Step& s : steps) {
-        list.DBGridEh1.selectRow(s.row);
+        list.memberGrid.selectRow(s.row);
         inModifyDialog(list, [&](Txiugaihuiyuan& d) {
-            EXPECT_EQ(d.RadioGroup1.itemIndex(), s.choice) << "row " << s.row;
-            EXPECT_EQ(d.DateTimePicker2.enabled(), s.pickerEnabled) << "row " << s.row;
+            EXPECT_EQ(d.birthdayChoice.itemIndex(), s.choice) << "row " << s.row;
+            EXPECT_EQ(d.birthday.enabled(), s.pickerEnabled) << "row " << s.row;
         });
     }
     EXPECT_TRUE(shell.messages.empty());
@@ -429,17 +429,17 @@ TEST_F(MemberDialogFixture, BothDialogsRefuseABirthdayAfterToday) {
     addMember({.card = "A001", .name = "甲"});
     Txinhuiyuan& list = openMemberList();
     inAddDialog(list, [&](Txinzenghuiyuan& d) {
-        put(d, d.Edit1, "A002");
-        put(d, d.Edit3, "110105" + tomorrow.toString("yyyyMMdd") + "1234");
-        d.moveFocusTo(d.Edit4);
-        d.BitBtn1.click();
-        EXPECT_EQ(focusName(d), "DateTimePicker2");
+        put(d, d.cardNumber, "A002");
+        put(d, d.idNumber, "110105" + tomorrow.toString("yyyyMMdd") + "1234");
+        d.moveFocusTo(d.phone);
+        d.saveButton.click();
+        EXPECT_EQ(focusName(d), "birthday");
     });
-    list.DBGridEh1.selectRow(0);
+    list.memberGrid.selectRow(0);
     inModifyDialog(list, [&](Txiugaihuiyuan& d) {
-        d.RadioGroup1.choose(2);
-        d.DateTimePicker2.pick(tomorrow);
-        d.BitBtn1.click();
+        d.birthdayChoice.choose(2);
+        d.birthday.pick(tomorrow);
+        d.saveButton.click();
         EXPECT_FALSE(d.isClosing());
     });
     EXPECT_EQ(shell.messageTexts(), QStringList({message, message}));
@@ -455,7 +455,7 @@ TEST_F(MemberDialogFixture, ReSavingUnchangedRaisesNothing) {
     Txinhuiyuan& list = openMemberList();
     bool closed = false;
     inModifyDialog(list, [&](Txiugaihuiyuan& d) {
-        d.BitBtn1.click();
+        d.saveButton.click();
         closed = d.isClosing();
     });
     EXPECT_TRUE(closed);
@@ -470,21 +470,21 @@ TEST_F(MemberDialogFixture, ANewCardNumberChangesOnlyTheMemberRow) {
     conn().exec("insert into 流水记录 (编号, 会员卡号, 增减积分) values ('0000000001', 'A001', 10)");
     conn().exec("insert into 消费记录 (编号, 会员卡号, 消费金额) values ('0000000001', 'A001', 10)");
     Txinhuiyuan& list = openMemberList();
-    list.DBGridEh1.selectRow(0);
+    list.memberGrid.selectRow(0);
     inModifyDialog(list, [&](Txiugaihuiyuan& d) {
-        put(d, d.Edit1, " A009 ");
-        put(d, d.Edit2, "O'Neil");
-        put(d, d.Edit3, "ID-2");   // shared with 乙: asked, and confirmed
-        d.RadioGroup1.choose(1);
-        d.DateTimePicker2.pick(QDate(1990, 12, 1));
-        d.BitBtn1.click();
+        put(d, d.cardNumber, " A009 ");
+        put(d, d.memberName, "O'Neil");
+        put(d, d.idNumber, "ID-2");   // shared with 乙: asked, and confirmed
+        d.birthdayChoice.choose(1);
+        d.birthday.pick(QDate(1990, 12, 1));
+        d.saveButton.click();
     });
     EXPECT_EQ(shell.messageTexts(), QStringList({kSharedId, "修改会员信息成功！"}));
     EXPECT_EQ(memberRow("A009", "会员姓名, 身份证号, 生日类型, 生日, 会员生日"), "O'Neil|ID-2|公历|1990-12-01|12-1");
     EXPECT_EQ(count("select * from 会员卡信息 where 会员卡号='A001'"), 0);
     EXPECT_EQ(value("select 会员卡号 from 流水记录"), "A001");
     EXPECT_EQ(value("select 会员卡号 from 消费记录"), "A001");
-    EXPECT_EQ(shownCards(list.DBGridEh1), QStringList({"A009", "A002"}));
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A009", "A002"}));
 }
 
 TEST(ModifyDialogSave, RefusalsLeaveTheRowAndTheDialog) {
@@ -497,15 +497,15 @@ TEST(ModifyDialogSave, RefusalsLeaveTheRowAndTheDialog) {
         QString focus;
         QString cardAfter;
     } cases[] = {
-        {"blank card number", " ", "金卡", "ID-1", {}, "会员卡号不能为空！", "提示", Icon::Error, "Edit1", ""},
-        {"replaced card", "OLD1", "金卡", "ID-1", {}, kReplaced, "系统提示", Icon::Question, "Edit1", ""},
-        {"empty category", "A001", "", "ID-1", {}, "必须选择一种会员卡类别！", "提示", Icon::Error, "ComboBox1", "A001"},
+        {"blank card number", " ", "金卡", "ID-1", {}, "会员卡号不能为空！", "提示", Icon::Error, "cardNumber", ""},
+        {"replaced card", "OLD1", "金卡", "ID-1", {}, kReplaced, "系统提示", Icon::Question, "cardNumber", ""},
+        {"empty category", "A001", "", "ID-1", {}, "必须选择一种会员卡类别！", "提示", Icon::Error, "category", "A001"},
         {"typed unknown category", "A001", "铜卡", "ID-1", {},
-         "请选择正确的会员卡类型！如果会员卡类别还没有设置，请您设置“卡类别”！", "提示", Icon::Error, "ComboBox1", "A001"},
+         "请选择正确的会员卡类型！如果会员卡类别还没有设置，请您设置“卡类别”！", "提示", Icon::Error, "category", "A001"},
         {"card number of another member", "B001", "金卡", "ID-1", {}, "该会员卡号已经存在！", "提示", Icon::Error,
-         "Edit1", ""},
+         "cardNumber", ""},
         {"identity number of another member, cancelled", "A001", "金卡", "ID-9", {Answer::Cancel}, kSharedId, "提示",
-         Icon::Question, "Edit3", "A001"},
+         Icon::Question, "idNumber", "A001"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -518,14 +518,14 @@ TEST(ModifyDialogSave, RefusalsLeaveTheRowAndTheDialog) {
         Txinhuiyuan& list = env.openMemberList();
         bool stayedOpen = false;
         env.inModifyDialog(list, [&](Txiugaihuiyuan& d) {
-            d.moveFocusTo(d.Edit2);
-            d.Edit1.setText(c.card);
-            d.ComboBox1.setText(c.category);
-            d.Edit3.setText(c.id);
-            d.BitBtn1.click();
+            d.moveFocusTo(d.memberName);
+            d.cardNumber.setText(c.card);
+            d.category.setText(c.category);
+            d.idNumber.setText(c.id);
+            d.saveButton.click();
             stayedOpen = !d.isClosing();
             EXPECT_EQ(focusName(d), c.focus) << c.what;
-            EXPECT_EQ(d.Edit1.text(), c.cardAfter) << c.what;
+            EXPECT_EQ(d.cardNumber.text(), c.cardAfter) << c.what;
         });
         EXPECT_TRUE(stayedOpen) << c.what;
         ASSERT_EQ(env.shell.messageTexts(), QStringList{c.message}) << c.what;

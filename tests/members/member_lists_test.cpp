@@ -31,9 +31,9 @@ QStringList footerCells(const kit::DataGrid& grid) {
 }
 
 void search(Txinhuiyuan& list, const QString& column, const QString& text) {
-    list.ComboBox1.choose(int(list.ComboBox1.items().indexOf(column)));
-    list.moveFocusTo(list.Edit1);
-    list.Edit1.selectAll();
+    list.searchColumn.choose(int(list.searchColumn.items().indexOf(column)));
+    list.moveFocusTo(list.searchText);
+    list.searchText.selectAll();
     list.typeText(text.isEmpty() ? QStringLiteral("\b") : text);
 }
 
@@ -47,22 +47,22 @@ TEST_F(MemberListFixture, BothListsOpenWithEveryMemberAndTheFooter) {
     main().toolButton("会员管理")->click();
     Txinhuiyuan& list = dynamic_cast<Txinhuiyuan&>(*shell.childWindow("新增/修改会员信息"));
     EXPECT_EQ(list.position, std::make_pair(0, 0));
-    EXPECT_EQ(list.ComboBox1.items(), QStringList({"会员卡号", "会员姓名", "卡类别", "地址", "固定电话", "手机"}));
-    EXPECT_EQ(list.ComboBox1.text(), "会员卡号");
-    EXPECT_EQ(shownCards(list.DBGridEh1), QStringList({"A001", "A002", "A003"}));
-    EXPECT_EQ(footerCells(list.DBGridEh1), QStringList({"0:合计数量", "1:3", "6:合计积分", "7:150.5"}));
+    EXPECT_EQ(list.searchColumn.items(), QStringList({"会员卡号", "会员姓名", "卡类别", "地址", "固定电话", "手机"}));
+    EXPECT_EQ(list.searchColumn.text(), "会员卡号");
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A001", "A002", "A003"}));
+    EXPECT_EQ(footerCells(list.memberGrid), QStringList({"0:合计数量", "1:3", "6:合计积分", "7:150.5"}));
     QStringList titles;
-    for (const auto& c : list.DBGridEh1.shownColumns()) titles << c.title;
+    for (const auto& c : list.memberGrid.shownColumns()) titles << c.title;
     EXPECT_EQ(titles, QStringList({"会员卡号", "卡类别", "会员姓名", "性别", "身份证号", "生日类型", "生日", "积分", "地址",
                                    "固定电话", "手机", "起用日期", "照片路径", "口头挂失标志"}));
 
     Tquanbuhuiyuan& overview = openOverview();
     EXPECT_EQ(overview.position, std::make_pair(0, 0));
-    EXPECT_EQ(overview.DBGridEh1.shownColumns().back().title, "口头挂失");
-    EXPECT_TRUE(overview.CheckBox1.checked() && overview.CheckBox2.checked() && overview.CheckBox3.checked());
-    EXPECT_EQ(overview.ComboBox1.text(), "金卡");
-    EXPECT_EQ(overview.DateTimePicker1.date(), QDate::currentDate());
-    EXPECT_EQ(footerCells(overview.DBGridEh1), QStringList({"0:合计数量", "1:3", "6:合计积分", "7:150.5"}));
+    EXPECT_EQ(overview.memberGrid.shownColumns().back().title, "口头挂失");
+    EXPECT_TRUE(overview.showAllDates.checked() && overview.showAllPoints.checked() && overview.showAllCategories.checked());
+    EXPECT_EQ(overview.categoryChoice.text(), "金卡");
+    EXPECT_EQ(overview.dateFrom.date(), QDate::currentDate());
+    EXPECT_EQ(footerCells(overview.memberGrid), QStringList({"0:合计数量", "1:3", "6:合计积分", "7:150.5"}));
     EXPECT_EQ(shell.childWindows().size(), 2u);
 }
 
@@ -74,12 +74,12 @@ TEST_F(MemberListFixture, TheQuickSearchNarrowsTheListWithEachKeystroke) {
     Txinhuiyuan& list = openMemberList();
 
     // Each keystroke searches again: the footer count after each one.
-    list.ComboBox1.choose(1);   // 会员姓名
-    list.moveFocusTo(list.Edit1);
+    list.searchColumn.choose(1);   // 会员姓名
+    list.moveFocusTo(list.searchText);
     QStringList counts;
     for (QChar ch : QStringLiteral("张三丰\b\b")) {
         list.typeText(QString(ch));
-        counts << list.DBGridEh1.footer().value(1);
+        counts << list.memberGrid.footer().value(1);
     }
     EXPECT_EQ(counts, QStringList({"2", "2", "1", "2", "2"}));
 
@@ -95,7 +95,7 @@ TEST_F(MemberListFixture, TheQuickSearchNarrowsTheListWithEachKeystroke) {
     };
     for (const Step& s : steps) {
         search(list, s.column, s.typed);
-        EXPECT_EQ(shownCards(list.DBGridEh1), s.cards) << qPrintable(s.column + " " + s.typed);
+        EXPECT_EQ(shownCards(list.memberGrid), s.cards) << qPrintable(s.column + " " + s.typed);
     }
     EXPECT_TRUE(shell.messages.empty());
 }
@@ -107,15 +107,15 @@ TEST_F(MemberListFixture, TheTwoListsShowOneResultSet) {
     Tquanbuhuiyuan& overview = openOverview();
 
     search(list, "会员姓名", "李");
-    EXPECT_EQ(shownCards(overview.DBGridEh1), QStringList{"A002"});
-    EXPECT_EQ(overview.DBGridEh1.footer().value(7), "200");
+    EXPECT_EQ(shownCards(overview.memberGrid), QStringList{"A002"});
+    EXPECT_EQ(overview.memberGrid.footer().value(7), "200");
 
-    overview.CheckBox2.click();
-    retype(overview, overview.Edit1, "0");
-    retype(overview, overview.Edit2, "150");
-    overview.BitBtn1.click();
-    EXPECT_EQ(shownCards(list.DBGridEh1), QStringList{"A001"});
-    EXPECT_EQ(list.DBGridEh1.footer().value(1), "1");
+    overview.showAllPoints.click();
+    retype(overview, overview.pointsFrom, "0");
+    retype(overview, overview.pointsTo, "150");
+    overview.searchButton.click();
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList{"A001"});
+    EXPECT_EQ(list.memberGrid.footer().value(1), "1");
 }
 
 TEST_F(MemberListFixture, AnAddKeepsTheQuickSearch) {
@@ -125,21 +125,21 @@ TEST_F(MemberListFixture, AnAddKeepsTheQuickSearch) {
     inAddDialog(list, [](members::Txinzenghuiyuan& d) {
         for (const char* member : {"A002|李四", "A003|张飞"}) {
             const QStringList parts = QString::fromUtf8(member).split('|');
-            retype(d, d.Edit1, parts[0]);
-            retype(d, d.Edit2, parts[1]);
-            d.BitBtn1.click();
+            retype(d, d.cardNumber, parts[0]);
+            retype(d, d.memberName, parts[1]);
+            d.saveButton.click();
         }
     });
     EXPECT_EQ(shell.messageTexts(), QStringList({"新增会员成功！", "新增会员成功！"}));
     EXPECT_EQ(count("select * from 会员卡信息"), 3);
-    EXPECT_EQ(shownCards(list.DBGridEh1), QStringList({"A001", "A003"}));
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A001", "A003"}));
 }
 
 TEST_F(MemberListFixture, ModifyAndDeleteDoNothingOnAnEmptyList) {
     Txinhuiyuan& list = openMemberList();
-    list.BitBtn2.click();
-    list.DBGridEh1.doubleClick(0);
-    list.BitBtn3.click();
+    list.modifyButton.click();
+    list.memberGrid.doubleClick(0);
+    list.deleteButton.click();
     EXPECT_TRUE(shell.modalShown.empty());
     EXPECT_TRUE(shell.messages.empty());
 }
@@ -150,8 +150,8 @@ TEST_F(MemberListFixture, ADoubleClickModifiesTheRowClicked) {
     Txinhuiyuan& list = openMemberList();
     QString shown;
     shell.modalScripts.push_back(
-        [&](kit::Form& f) { shown = dynamic_cast<members::Txiugaihuiyuan&>(f).Edit1.text(); });
-    list.DBGridEh1.doubleClick(1);
+        [&](kit::Form& f) { shown = dynamic_cast<members::Txiugaihuiyuan&>(f).cardNumber.text(); });
+    list.memberGrid.doubleClick(1);
     EXPECT_EQ(shown, "A002");
 }
 
@@ -161,20 +161,20 @@ TEST_F(MemberListFixture, DeleteAsksFirstAndLeavesTheHistory) {
     addMember({.card = "A003", .name = "丙", .points = 30});
     conn().exec("insert into 流水记录 (编号, 会员卡号, 增减积分) values ('0000000001', 'A002', 20)");
     Txinhuiyuan& list = openMemberList();
-    list.DBGridEh1.selectRow(1);
+    list.memberGrid.selectRow(1);
 
     shell.answers = {Answer::Cancel};
-    list.BitBtn3.click();
-    EXPECT_EQ(shownCards(list.DBGridEh1).size(), 3);
+    list.deleteButton.click();
+    EXPECT_EQ(shownCards(list.memberGrid).size(), 3);
 
-    list.BitBtn3.click();
+    list.deleteButton.click();
     EXPECT_EQ(shell.messageTexts(), QStringList({"确实删除该会员？该操作不可恢复！请谨慎操作！",
                                                  "确实删除该会员？该操作不可恢复！请谨慎操作！", "会员删除成功！"}));
     EXPECT_EQ(shell.messages[0].caption, "提示");
     EXPECT_EQ(shell.messages[0].icon, Icon::Question);
     EXPECT_EQ(shell.messages[2].icon, Icon::Information);
-    EXPECT_EQ(shownCards(list.DBGridEh1), QStringList({"A001", "A003"}));
-    EXPECT_EQ(footerCells(list.DBGridEh1), QStringList({"0:合计数量", "1:2", "6:合计积分", "7:40"}));
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A001", "A003"}));
+    EXPECT_EQ(footerCells(list.memberGrid), QStringList({"0:合计数量", "1:2", "6:合计积分", "7:40"}));
     EXPECT_EQ(count("select * from 流水记录 where 会员卡号='A002'"), 1);
 }
 
@@ -183,13 +183,13 @@ TEST_F(MemberListFixture, TitleClicksSortWhatIsListedAndFindMovesToAMatch) {
     addMember({.card = "A002", .name = "乙", .points = 10});
     addMember({.card = "A003", .name = "丙", .points = 20});
     Txinhuiyuan& list = openMemberList();
-    EXPECT_EQ(list.DBGridEh1.hint(), "单击列头可实现排序");
-    list.DBGridEh1.clickTitle(7);   // 积分
-    EXPECT_EQ(shownCards(list.DBGridEh1), QStringList({"A002", "A003", "A001"}));
+    EXPECT_EQ(list.memberGrid.hint(), "单击列头可实现排序");
+    list.memberGrid.clickTitle(7);   // 积分
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A002", "A003", "A001"}));
     search(list, "会员卡号", "A00");
-    EXPECT_EQ(shownCards(list.DBGridEh1), QStringList({"A002", "A003", "A001"})) << "a new search keeps the order";
-    EXPECT_EQ(list.DBGridEh1.find("丙"), 1);
-    EXPECT_EQ(list.DBGridEh1.footer().value(7), "60");
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A002", "A003", "A001"})) << "a new search keeps the order";
+    EXPECT_EQ(list.memberGrid.find("丙"), 1);
+    EXPECT_EQ(list.memberGrid.footer().value(7), "60");
 }
 
 TEST_F(MemberListFixture, ExportsOfferTheScreensFileNames) {
@@ -197,10 +197,10 @@ TEST_F(MemberListFixture, ExportsOfferTheScreensFileNames) {
     Txinhuiyuan& list = openMemberList();
     const QString target = home.file("members");
     shell.fileChoices = {kit::FileChoice{target, 1}};
-    list.BitBtn4.click();
+    list.exportButton.click();
     Tquanbuhuiyuan& overview = openOverview();
     shell.fileChoices = {std::nullopt};
-    overview.BitBtn2.click();
+    overview.exportButton.click();
 
     ASSERT_EQ(shell.fileDialogs.size(), 2u);
     EXPECT_EQ(shell.fileDialogs[0].defaultName, "会员档案");
@@ -238,23 +238,23 @@ TEST(MemberOverview, ListsByTheTickedConditions) {
         env.addMember({.card = "F", .name = "己", .category = "O'Neil卡", .points = 100, .startDate = "2026-01-10"});
         Tquanbuhuiyuan& f = env.openOverview();
         if (!c.allDates) {
-            f.CheckBox1.click();
-            f.DateTimePicker1.pick(c.dateFrom);
-            f.DateTimePicker2.pick(c.dateTo);
+            f.showAllDates.click();
+            f.dateFrom.pick(c.dateFrom);
+            f.dateTo.pick(c.dateTo);
         }
         if (!c.allPoints) {
-            f.CheckBox2.click();
-            retype(f, f.Edit1, c.from);
-            retype(f, f.Edit2, c.to);
+            f.showAllPoints.click();
+            retype(f, f.pointsFrom, c.from);
+            retype(f, f.pointsTo, c.to);
         }
         if (!c.allCategories) {
-            f.CheckBox3.click();
-            f.ComboBox1.setText(c.category);
+            f.showAllCategories.click();
+            f.categoryChoice.setText(c.category);
         }
-        f.BitBtn1.click();
+        f.searchButton.click();
         const QString what = QStringLiteral("%1%2%3 %4-%5 %6").arg(c.allDates).arg(c.allPoints).arg(c.allCategories)
                                  .arg(c.from, c.to, c.category);
-        EXPECT_EQ(sorted(shownCards(f.DBGridEh1)), c.cards) << qPrintable(what);
+        EXPECT_EQ(sorted(shownCards(f.memberGrid)), c.cards) << qPrintable(what);
         EXPECT_TRUE(env.shell.messages.empty()) << qPrintable(what + ": " + env.shell.lastMessage());
     }
 }
@@ -268,11 +268,11 @@ TEST(MemberOverview, RefusesMissingOrNonNumberConditionsBeforeAnythingRuns) {
         QString message;
         QString focus;
     } cases[] = {
-        {"points from empty", "", "100", true, "", "请填写积分条件！", "Edit1"},
-        {"points to empty", "100", "", true, "", "请填写积分条件！", "Edit1"},
-        {"points from not a number", "1.2.3", "100", true, "", "积分条件“1.2.3”不是有效的数字，请重新输入！", "Edit1"},
-        {"points to not a number", "1", "..", true, "", "积分条件“..”不是有效的数字，请重新输入！", "Edit2"},
-        {"category empty", "1", "2", false, "", "请填写卡类别条件！", "ComboBox1"},
+        {"points from empty", "", "100", true, "", "请填写积分条件！", "pointsFrom"},
+        {"points to empty", "100", "", true, "", "请填写积分条件！", "pointsFrom"},
+        {"points from not a number", "1.2.3", "100", true, "", "积分条件“1.2.3”不是有效的数字，请重新输入！", "pointsFrom"},
+        {"points to not a number", "1", "..", true, "", "积分条件“..”不是有效的数字，请重新输入！", "pointsTo"},
+        {"category empty", "1", "2", false, "", "请填写卡类别条件！", "categoryChoice"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -280,19 +280,19 @@ TEST(MemberOverview, RefusesMissingOrNonNumberConditionsBeforeAnythingRuns) {
         env.addMember({.card = "A", .name = "甲", .points = 100});
         env.addMember({.card = "B", .name = "乙", .points = 5});
         Tquanbuhuiyuan& f = env.openOverview();
-        f.CheckBox2.click();
-        retype(f, f.Edit1, c.from);
-        retype(f, f.Edit2, c.to);
+        f.showAllPoints.click();
+        retype(f, f.pointsFrom, c.from);
+        retype(f, f.pointsTo, c.to);
         if (!c.allCategories) {
-            f.CheckBox3.click();
-            f.ComboBox1.setText(c.category);
+            f.showAllCategories.click();
+            f.categoryChoice.setText(c.category);
         }
-        f.BitBtn1.click();
+        f.searchButton.click();
         ASSERT_EQ(env.shell.messageTexts(), QStringList{c.message}) << c.what;
         EXPECT_EQ(env.shell.messages[0].caption, "提示") << c.what;
         EXPECT_EQ(env.shell.messages[0].icon, Icon::Error) << c.what;
         EXPECT_EQ(f.focused()->name(), c.focus) << c.what;
-        EXPECT_EQ(shownCards(f.DBGridEh1), QStringList({"A", "B"})) << c.what << ": the list stays";
+        EXPECT_EQ(shownCards(f.memberGrid), QStringList({"A", "B"})) << c.what << ": the list stays";
         EXPECT_EQ(env.dm().ADOQuery5.sql(), "select * from 会员卡信息") << c.what;
     }
 }

@@ -83,11 +83,11 @@ struct MembersEnv : testing_support::ProgramEnv {
     // Shows a member dialog from the list and drives it with the script.
     void inAddDialog(members::Txinhuiyuan& list, std::function<void(members::Txinzenghuiyuan&)> script) {
         shell.modalScripts.push_back([script](kit::Form& f) { script(dynamic_cast<members::Txinzenghuiyuan&>(f)); });
-        list.BitBtn1.click();
+        list.addButton.click();
     }
     void inModifyDialog(members::Txinhuiyuan& list, std::function<void(members::Txiugaihuiyuan&)> script) {
         shell.modalScripts.push_back([script](kit::Form& f) { script(dynamic_cast<members::Txiugaihuiyuan&>(f)); });
-        list.BitBtn2.click();
+        list.modifyButton.click();
     }
 
     // Opens the category screen from the menu, as the operator does.

@@ -27,9 +27,9 @@ TEST_F(RulesFixture, ANewDatabaseShowsManualChangeAndHalfUpAndSavesItUnchanged) 
     bool stayedOpen = false;
     openRules([&](Tcanshu& d) {
         EXPECT_EQ(d.caption(), "卡类别自动升级/积分规则设置");
-        EXPECT_EQ(d.RadioGroup1.items().value(d.RadioGroup1.itemIndex()), "卡类别不根据积分自动改变（手动改变卡类别）");
-        EXPECT_EQ(d.RadioGroup2.items().value(d.RadioGroup2.itemIndex()), "四舍五入，保留两位小数");
-        d.BitBtn1.click();
+        EXPECT_EQ(d.automaticChange.items().value(d.automaticChange.itemIndex()), "卡类别不根据积分自动改变（手动改变卡类别）");
+        EXPECT_EQ(d.roundingRule.items().value(d.roundingRule.itemIndex()), "四舍五入，保留两位小数");
+        d.saveButton.click();
         stayedOpen = !d.isClosing();
     });
     EXPECT_TRUE(stayedOpen);
@@ -55,10 +55,10 @@ TEST(RulesDialog, ShowsTheStoredRowAndSavesTheChoice) {
         env.conn().exec("update 自动变卡 set 自动变卡=?, 方式=?", {c.stored.section('|', 0, 0), c.stored.section('|', 1).toInt()});
         env.shell.modalScripts.push_back([&](kit::Form& f) {
             auto& d = static_cast<Tcanshu&>(f);
-            EXPECT_EQ(QString("%1|%2").arg(d.RadioGroup1.itemIndex()).arg(d.RadioGroup2.itemIndex()), c.shown) << c.stored.toStdString();
-            if (c.choose1 >= 0) d.RadioGroup1.choose(c.choose1);
-            if (c.choose2 >= 0) d.RadioGroup2.choose(c.choose2);
-            d.BitBtn1.click();
+            EXPECT_EQ(QString("%1|%2").arg(d.automaticChange.itemIndex()).arg(d.roundingRule.itemIndex()), c.shown) << c.stored.toStdString();
+            if (c.choose1 >= 0) d.automaticChange.choose(c.choose1);
+            if (c.choose2 >= 0) d.roundingRule.choose(c.choose2);
+            d.saveButton.click();
         });
         env.main().menuItem("会员卡管理", "会员卡类别自动升级/积分规则设置")->click();
         EXPECT_EQ(env.value("select 自动变卡 || '|' || 方式 from 自动变卡"), c.saved) << c.stored.toStdString();
@@ -68,11 +68,11 @@ TEST(RulesDialog, ShowsTheStoredRowAndSavesTheChoice) {
 TEST_F(RulesFixture, SwitchingTheAutomaticChangeOnReachesTheCategoryScreenWhenItOpensNext) {
     members::Tleibie& open = openCategories();
     openRules([](Tcanshu& d) {
-        d.RadioGroup1.choose(0);
-        d.BitBtn1.click();
+        d.automaticChange.choose(0);
+        d.saveButton.click();
     });
     EXPECT_FALSE(open.boundsEnabled()) << "the open screen keeps what it read when it opened";
-    open.BitBtn2.click();
+    open.exitButton.click();
     shell.runTimers();
     EXPECT_TRUE(openCategories().boundsEnabled());
 }
@@ -102,11 +102,11 @@ TEST(CashRatioDialog, ShowsAndSavesTheCashValueOfAPoint) {
         bool stayedOpen = false;
         env.shell.modalScripts.push_back([&](kit::Form& f) {
             auto& d = static_cast<Txianjinbili&>(f);
-            EXPECT_EQ(d.Edit1.text(), c.shown) << c.what;
-            EXPECT_EQ(d.focused(), &d.Edit1) << c.what;
-            d.Edit1.selectAll();
+            EXPECT_EQ(d.cashRatio.text(), c.shown) << c.what;
+            EXPECT_EQ(d.focused(), &d.cashRatio) << c.what;
+            d.cashRatio.selectAll();
             d.typeText(c.typed.isEmpty() ? QString("\b") : c.typed);
-            d.BitBtn1.click();
+            d.saveButton.click();
             stayedOpen = !d.isClosing();
         });
         env.shell.showModal(*dialog);
@@ -125,7 +125,7 @@ TEST_F(RulesFixture, CashRatioThatCannotBeWrittenKeepsTheDialogOpen) {
     bool stayedOpen = false;
     shell.modalScripts.push_back([&](kit::Form& f) {
         f.typeText("3");
-        static_cast<Txianjinbili&>(f).BitBtn1.click();
+        static_cast<Txianjinbili&>(f).saveButton.click();
         stayedOpen = !f.isClosing();
     });
     shell.showModal(*program.kept<members::Txianjinbili>());

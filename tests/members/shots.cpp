@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
     list.typeText(QStringLiteral("白金卡"));
     ok &= shoot(list, folder + QStringLiteral("/categories.png"));
 
-    list.DBGridEh1.selectRow(2);
+    list.categoryGrid.selectRow(2);
     env.shell.modalScripts.push_back(
         [&](kit::Form& d) { ok &= shoot(d, folder + QStringLiteral("/category-modify.png")); });
-    list.BitBtn3.click();
+    list.modifyButton.click();
 
     env.shell.modalScripts.push_back([&](kit::Form& d) { ok &= shoot(d, folder + QStringLiteral("/rules.png")); });
     env.main().menuItem(QStringLiteral("会员卡管理"), QStringLiteral("会员卡类别自动升级/积分规则设置"))->click();
@@ -71,22 +71,22 @@ int main(int argc, char** argv) {
                    .points = 99.5});
 
     members::Txinhuiyuan& memberList = env.openMemberList();
-    memberList.DBGridEh1.selectRow(1);
+    memberList.memberGrid.selectRow(1);
     ok &= shoot(memberList, folder + QStringLiteral("/member-list.png"));
 
     env.shell.fileChoices.push_back(kit::FileChoice{photo});
     env.inAddDialog(memberList, [&](members::Txinzenghuiyuan& d) {
         d.typeText(QStringLiteral("8800005\r"));
-        d.ComboBox1.choose(2);
+        d.category.choose(2);
         d.typeText(QStringLiteral("赵敏\r"));
-        d.ComboBox2.choose(1);
+        d.sex.choose(1);
         d.typeText(QStringLiteral("110105199208203021\r"));
-        d.Button1.click();
-        d.Edit6.setText(QStringLiteral("100"));
+        d.choosePictureButton.click();
+        d.openingPoints.setText(QStringLiteral("100"));
         ok &= shoot(d, folder + QStringLiteral("/member-add.png"));
     });
 
-    memberList.DBGridEh1.selectRow(0);
+    memberList.memberGrid.selectRow(0);
     env.inModifyDialog(memberList, [&](members::Txiugaihuiyuan& d) { ok &= shoot(d, folder + QStringLiteral("/member-modify.png")); });
 
     members::Tquanbuhuiyuan& overview = env.openOverview();

@@ -68,15 +68,15 @@ TEST_F(SettingsFixture, ShowFillsTheFieldsFromTheFile) {
            {"打印小票", "1"}});
     openDialog([](Tdayinshezhi& d) {
         EXPECT_EQ(d.caption(), "小票打印及店铺名称设置");
-        EXPECT_EQ(d.Edit1.text(), "幸福超市");
-        EXPECT_EQ(d.Memo1.text(), "会员日全场九折");
-        EXPECT_EQ(d.Edit2.text(), "/pics/bg.jpg");
-        EXPECT_EQ(d.Memo2.text(), "谢谢惠顾");
-        EXPECT_EQ(d.Edit3.text(), "1") << "份数 defaults to 1";
-        EXPECT_TRUE(d.CheckBox1.checked());
-        EXPECT_EQ(d.RadioGroup1.itemIndex(), 0) << "width 58 by default";
-        EXPECT_EQ(d.RadioGroup2.itemIndex(), 0) << "preview by default";
-        EXPECT_EQ(d.focused(), &d.Edit1);
+        EXPECT_EQ(d.shopName.text(), "幸福超市");
+        EXPECT_EQ(d.slogan.text(), "会员日全场九折");
+        EXPECT_EQ(d.backgroundPath.text(), "/pics/bg.jpg");
+        EXPECT_EQ(d.receiptTail.text(), "谢谢惠顾");
+        EXPECT_EQ(d.copies.text(), "1") << "份数 defaults to 1";
+        EXPECT_TRUE(d.printReceipts.checked());
+        EXPECT_EQ(d.paperWidth.itemIndex(), 0) << "width 58 by default";
+        EXPECT_EQ(d.previewChoice.itemIndex(), 0) << "preview by default";
+        EXPECT_EQ(d.focused(), &d.shopName);
     });
     EXPECT_EQ(shell.modalShown, std::vector<QString>{"Tdayinshezhi"});
 
@@ -84,21 +84,21 @@ TEST_F(SettingsFixture, ShowFillsTheFieldsFromTheFile) {
     for (const auto& [width, index] : widths) {
         write({{"宽度", width}});
         openDialog([index = index, width = width](Tdayinshezhi& d) {
-            EXPECT_EQ(d.RadioGroup1.itemIndex(), index) << width.toStdString();
+            EXPECT_EQ(d.paperWidth.itemIndex(), index) << width.toStdString();
         });
     }
     const std::pair<QString, int> previews[] = {{"是", 0}, {"否", 1}, {"maybe", 1}};
     for (const auto& [preview, index] : previews) {
         write({{"预览", preview}});
         openDialog([index = index, preview = preview](Tdayinshezhi& d) {
-            EXPECT_EQ(d.RadioGroup2.itemIndex(), index) << preview.toStdString();
+            EXPECT_EQ(d.previewChoice.itemIndex(), index) << preview.toStdString();
         });
     }
 }
 
 TEST_F(SettingsFixture, EnterMovesThroughTheFieldsToSave) {
     openDialog([](Tdayinshezhi& d) {
-        const std::vector<kit::Control*> expected = {&d.Memo1, &d.Edit2, &d.RadioGroup1, &d.Memo2, &d.Edit3, &d.BitBtn1};
+        const std::vector<kit::Control*> expected = {&d.slogan, &d.backgroundPath, &d.paperWidth, &d.receiptTail, &d.copies, &d.saveButton};
         std::vector<kit::Control*> visited;
         for (std::size_t i = 0; i < expected.size(); ++i) {
             d.pressEnter();
@@ -110,16 +110,16 @@ TEST_F(SettingsFixture, EnterMovesThroughTheFieldsToSave) {
 
 TEST_F(SettingsFixture, SaveWritesEveryKeyAndKeepsTheDialogOpen) {
     openDialog([](Tdayinshezhi& d) {
-        d.Edit1.setText("幸福超市");
-        d.Memo1.setText("会员日全场九折");
-        d.Edit2.setText("/pics/bg.jpg");
-        d.Memo2.setText("谢谢惠顾\n欢迎再次光临");
-        d.Edit3.clear();
-        d.CheckBox1.click();
-        d.RadioGroup1.choose(2);
-        d.RadioGroup2.choose(1);
-        d.BitBtn1.click();
-        EXPECT_EQ(d.Edit3.text(), "1") << "empty copies are saved as 1";
+        d.shopName.setText("幸福超市");
+        d.slogan.setText("会员日全场九折");
+        d.backgroundPath.setText("/pics/bg.jpg");
+        d.receiptTail.setText("谢谢惠顾\n欢迎再次光临");
+        d.copies.clear();
+        d.printReceipts.click();
+        d.paperWidth.choose(2);
+        d.previewChoice.choose(1);
+        d.saveButton.click();
+        EXPECT_EQ(d.copies.text(), "1") << "empty copies are saved as 1";
         EXPECT_FALSE(d.isClosing());
     });
     ASSERT_EQ(shell.messages.size(), 1u);
@@ -151,10 +151,10 @@ TEST_F(SettingsFixture, SaveRefusesAndWritesNothing) {
     for (const Case& c : cases) {
         shell.messages.clear();
         openDialog([&c](Tdayinshezhi& d) {
-            d.Edit1.setText(c.shop);
-            d.Edit3.setText(c.copies);
-            d.BitBtn1.click();
-            EXPECT_EQ(d.focused(), c.focusOnCopies ? static_cast<kit::Control*>(&d.Edit3) : &d.Edit1) << c.what;
+            d.shopName.setText(c.shop);
+            d.copies.setText(c.copies);
+            d.saveButton.click();
+            EXPECT_EQ(d.focused(), c.focusOnCopies ? static_cast<kit::Control*>(&d.copies) : &d.shopName) << c.what;
         });
         ASSERT_EQ(shell.messages.size(), 1u) << c.what;
         EXPECT_EQ(shell.messages[0].text, c.message);
@@ -167,8 +167,8 @@ TEST_F(SettingsFixture, SaveRefusesAndWritesNothing) {
 TEST_F(SettingsFixture, AFileThatCannotBeWrittenFailsTheSave) {
     ASSERT_TRUE(QDir(home.path()).mkdir("myini.ini"));
     openDialog([](Tdayinshezhi& d) {
-        d.Edit1.setText("幸福超市");
-        d.BitBtn1.click();
+        d.shopName.setText("幸福超市");
+        d.saveButton.click();
     });
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_TRUE(shell.lastMessage().startsWith("保存失败！\n")) << "with the system's reason";
@@ -176,11 +176,11 @@ TEST_F(SettingsFixture, AFileThatCannotBeWrittenFailsTheSave) {
 
 TEST_F(SettingsFixture, LongTextsAreCutAt250Characters) {
     openDialog([](Tdayinshezhi& d) {
-        d.Memo1.setFocus();
-        d.Memo1.type(QString(260, QChar(u'字')));
-        d.Memo2.userEdited(QString(300, QChar(u'谢')));
-        EXPECT_EQ(d.Memo1.text().size(), 250);
-        EXPECT_EQ(d.Memo2.text().size(), 250);
+        d.slogan.setFocus();
+        d.slogan.type(QString(260, QChar(u'字')));
+        d.receiptTail.userEdited(QString(300, QChar(u'谢')));
+        EXPECT_EQ(d.slogan.text().size(), 250);
+        EXPECT_EQ(d.receiptTail.text().size(), 250);
     });
 }
 
@@ -188,8 +188,8 @@ TEST_F(SettingsFixture, TheBackgroundButtonShowsThePictureAtOnce) {
     const QString bg = picture("bg.jpg");
     shell.fileChoices.push_back(kit::FileChoice{bg});
     openDialog([&](Tdayinshezhi& d) {
-        d.Button1.click();
-        EXPECT_EQ(d.Edit2.text(), bg);
+        d.chooseBackgroundButton.click();
+        EXPECT_EQ(d.backgroundPath.text(), bg);
     });
     EXPECT_EQ(file.readText("背景"), bg) << "written without saving";
     EXPECT_EQ(main().backgroundPath, bg);
@@ -200,8 +200,8 @@ TEST_F(SettingsFixture, TheBackgroundButtonShowsThePictureAtOnce) {
     // without a background, and nothing is said.
     shell.fileChoices.push_back(std::nullopt);
     openDialog([&](Tdayinshezhi& d) {
-        d.Edit2.setText(home.file("missing.jpg"));
-        d.Button1.click();
+        d.backgroundPath.setText(home.file("missing.jpg"));
+        d.chooseBackgroundButton.click();
     });
     EXPECT_EQ(file.readText("背景"), home.file("missing.jpg"));
     EXPECT_FALSE(main().Image1.visible());
@@ -210,8 +210,8 @@ TEST_F(SettingsFixture, TheBackgroundButtonShowsThePictureAtOnce) {
     // An empty field brings back the picture the main window starts with.
     shell.fileChoices.push_back(std::nullopt);
     openDialog([&](Tdayinshezhi& d) {
-        d.Edit2.clear();
-        d.Button1.click();
+        d.backgroundPath.clear();
+        d.chooseBackgroundButton.click();
     });
     EXPECT_EQ(file.readText("背景", "<missing>"), "");
     EXPECT_EQ(main().backgroundPath, home.file("image/001.jpg"));
@@ -234,9 +234,9 @@ TEST_F(SettingsFixture, TestPrintPreviewsTheTestReceiptOfTheChosenWidth) {
     for (const Case& c : cases) {
         shell.printed.clear();
         openDialog([&c](Tdayinshezhi& d) {
-            d.Edit1.setText("新名称");   // typed, not saved
-            d.RadioGroup1.choose(c.choice);
-            d.BitBtn2.click();
+            d.shopName.setText("新名称");   // typed, not saved
+            d.paperWidth.choose(c.choice);
+            d.testPrintButton.click();
         });
         ASSERT_EQ(shell.printed.size(), 1u) << c.paper;
         const auto& [doc, preview] = shell.printed[0];

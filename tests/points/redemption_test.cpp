@@ -296,8 +296,8 @@ TEST_F(RedemptionFixture, TheMenuTheToolbarAndTheCashRatioButtonOpenTheirScreens
     EXPECT_EQ(s.caption(), "积分兑换");
     shell.modalScripts.push_back([](kit::Form& f) {
         auto& d = dynamic_cast<members::Txianjinbili&>(f);
-        d.Edit1.setText("0.5");
-        d.BitBtn1.click();
+        d.cashRatio.setText("0.5");
+        d.saveButton.click();
     });
     s.cashRatioButton.click();
     EXPECT_EQ(shell.modalShown.back(), "Txianjinbili");
