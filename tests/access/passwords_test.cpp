@@ -1,8 +1,7 @@
 // How passwords are kept: salted hashes, and the conversion at start of
 // passwords still stored as typed.
 
-#include "access/password.h"
-#include "login_fixture.h"
+#include "access_env.h"
 
 TEST(PasswordHash, TheExactCheckKeepsTheCaseAndTheLoginCheckFoldsOnlyAscii) {
     const QString stored = testHash("Ab密1");
@@ -64,4 +63,33 @@ TEST(PasswordConversion, ARefusedWriteConvertsNothingAndEndsTheStart) {
     EXPECT_TRUE(env.shell.modalShown.empty()) << "no login dialog";
     EXPECT_EQ(env.conn().select("select 密码 from 操作员 where 操作员='0002'").text(0, 0), "abc")
         << "one transaction: the first row is not converted either";
+}
+
+TEST(PasswordStorage, NoOperatorsPasswordIsInTheOperatorRows) {
+    AccessEnv env;
+    env.addStoredOperator("0002", "旧员工", "Old-Secret1", {1});   // from an older installation
+    ASSERT_TRUE(env.loginAs("0002", "old-secret1"));
+    const QStringList passwords = {"Old-Secret1", "Fresh-Secret2", "Changed-Secret3", "Own-Secret4"};
+
+    auth::Tcaozuorenyuan& list = env.openOperators();
+    auth::Txinzengcaozuorenyuan& add = env.openAdd(list);
+    add.typeText("0003\r新员工\rFresh-Secret2\rFresh-Secret2\r\r");
+    add.typeText("0004\r同密码\rFresh-Secret2\rFresh-Secret2\r\r");
+    list.redrawn();
+    list.operatorGrid.selectCell(0, 3);
+    env.inModifyDialog(list, [](auth::Txiugaicaozuoyuan& d) { d.typeText("\r\rChanged-Secret3\rChanged-Secret3\r\r"); });
+    auth::Txiugaimima& own = env.openPasswordChange();
+    own.typeText("Old-Secret1\rOwn-Secret4\rOwn-Secret4\r\r");
+    EXPECT_EQ(env.shell.messageTexts(),
+              QStringList({"新增操作人员成功！", "新增操作人员成功！", "修改操作人员成功！请牢记编号和密码！", "修改成功！"}));
+
+    // Every column of every operator row, as text.
+    db::Result rows = env.conn().select("select * from 操作员");
+    QStringList cells;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r)
+        for (int c = 0; c < rows.columnCount(); ++c) cells << rows.text(r, c);
+    for (const QString& password : passwords)
+        for (const QString& variant : {password, password.toUpper(), password.toLower()})
+            EXPECT_FALSE(cells.join('|').contains(variant, Qt::CaseInsensitive)) << variant.toStdString();
+    EXPECT_NE(env.storedPassword("0003"), env.storedPassword("0004")) << "salted: the same password, other hashes";
 }
