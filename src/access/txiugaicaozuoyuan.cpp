@@ -6,7 +6,10 @@
 namespace auth {
 
 Txiugaicaozuoyuan::Txiugaicaozuoyuan(kit::Shell& shell, db::TDM1& dm)
-    : OperatorForm(shell, dm, QStringLiteral("Txiugaicaozuoyuan"), QStringLiteral("修改操作人员"), Kind::Dialog) {
+    : OperatorForm(shell, dm, QStringLiteral("Txiugaicaozuoyuan"), QStringLiteral("修改操作人员"), Kind::Dialog),
+      passwordNote(*this, QStringLiteral("passwordNote"), QStringLiteral("密码不修改时两栏留空")) {
+    basicGroup.content().add(passwordNote);
+    passwordNote.setStyle({.color = QStringLiteral("blue")});
     operatorNumber.setReadOnly(true);
     onShow = [this] { fill(); };
     saveButton.onClick = [this] { save(); };

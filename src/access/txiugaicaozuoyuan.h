@@ -12,6 +12,8 @@ class Txiugaicaozuoyuan : public OperatorForm {
 public:
     Txiugaicaozuoyuan(kit::Shell& shell, db::TDM1& dm);
 
+    kit::Label passwordNote;   // says that empty password edits keep the password
+
     // Shows the dialog modally for the operator with this number.
     kit::ModalResult showFor(const QString& number);
 
