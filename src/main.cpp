@@ -1,5 +1,6 @@
 // Wires the real shell to the program and runs it.
 
+#include "access/install.h"
 #include "access/tloginform.h"
 #include "app/home.h"
 #include "app/startup.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     case app::Program::Outcome::DatabaseFailed: return 1;
     }
 
+    auth::install(program);
     members::install(program);
     points::install(program);
     gifts::install(program);

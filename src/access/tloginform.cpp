@@ -1,7 +1,9 @@
 #include "access/tloginform.h"
 
 #include "access/password.h"
+#include "access/passwordconversion.h"
 #include "access/permissions.h"
+#include "kit/failurelog.h"
 #include "kit/shell.h"
 
 namespace auth {
@@ -123,6 +125,16 @@ void Tloginform::login() {
 }
 
 bool runLogin(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main) {
+    // The login compares hashes only: passwords still stored as typed are
+    // converted first. A database that refuses the writes ends the start.
+    try {
+        convertStoredPasswords(dm.ADOConnection1);
+    } catch (const std::exception& e) {
+        const QString text = kit::failureText(e);
+        kit::logFailure(QStringLiteral("转换操作员密码"), text);
+        shell.message(text, QStringLiteral("错误"), kit::Icon::Error);
+        return false;
+    }
     Tloginform dialog(shell, dm, main);
     return shell.showModal(dialog) == kit::ModalResult::Ok;
 }

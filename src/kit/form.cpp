@@ -164,6 +164,12 @@ void Form::close() {
     if (kind_ == Kind::Child) shell_.childClosed(*this);
 }
 
+void Form::requestClose() {
+    bool allowed = true;
+    run([&] { allowed = !canClose || canClose(); });
+    if (allowed) close();
+}
+
 void Form::closed() { view_ = nullptr; }
 
 QString failureText(const std::exception& e) { return QString::fromUtf8(e.what()); }

@@ -119,6 +119,11 @@ public:
     // The form closes itself ("Close"): a dialog ends with modalResult
     // (Cancel when none was set), a child window is destroyed.
     void close();
+    // The operator or the window manager asks the window to close (title
+    // bar, the system's close shortcut): the form closes unless canClose
+    // says no, as a screen that must stay up (the screen lock) does.
+    void requestClose();
+    std::function<bool()> canClose;
     ModalResult modalResult = ModalResult::None;
     bool isClosing() const { return closing_; }
     // Called by the shell once the form is really gone from the screen.

@@ -55,6 +55,11 @@ bool Box::hasOverlay() const {
 GroupBox::GroupBox(Form& form, QString name, QString caption, Box::Kind kind)
     : Control(form, std::move(name)), caption_(std::move(caption)), content_(kind) {}
 
+void GroupBox::setCaption(const QString& c) {
+    caption_ = c;
+    changed();
+}
+
 TabPages::TabPages(Form& form, QString name) : Control(form, std::move(name)) {}
 
 Box& TabPages::addPage(const QString& caption, Box::Kind kind) {

@@ -62,6 +62,7 @@ public:
     GroupBox(Form& form, QString name, QString caption, Box::Kind kind = Box::Kind::Column);
     bool focusable() const override { return false; }
     const QString& caption() const { return caption_; }
+    void setCaption(const QString& c);
     Box& content() { return content_; }
     const Box& content() const { return content_; }
 

@@ -129,7 +129,7 @@ public:
             QDialog::reject();
             return;
         }
-        view_->call([this] { form_.close(); });
+        view_->call([this] { form_.requestClose(); });
     }
 
 protected:
@@ -169,7 +169,7 @@ void closeThroughForm(QCloseEvent* e, bool formGone, FormWidget& view, kit::Form
         return;
     }
     e->ignore();
-    view.call([&form] { form.close(); });
+    view.call([&form] { form.requestClose(); });
 }
 
 class ChildWindow : public QMdiSubWindow {

@@ -5,7 +5,7 @@
 
 using auth::Tloginform;
 
-TEST(LoginPassword, OnlyAsciiLettersFoldTheirCase) {
+TEST(LoginPassword, OnlyAsciiLettersFoldTheirCaseThroughTheStoredHash) {
     struct Case {
         QString typed, stored;
         bool match;
@@ -16,7 +16,7 @@ TEST(LoginPassword, OnlyAsciiLettersFoldTheirCase) {
         {"x", "", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(auth::loginPasswordMatches(c.typed, c.stored), c.match)
+        EXPECT_EQ(auth::loginPasswordMatches(c.typed, testHash(c.stored)), c.match)
             << c.typed.toStdString() << " / " << c.stored.toStdString();
 }
 

@@ -126,6 +126,21 @@ TEST(ModalDialogs, EndWithTheButtonsResultOrCancelFromTheTitleBar) {
     EXPECT_EQ(form.view(), nullptr) << "the dialog's widgets are gone, the form may live on";
 }
 
+TEST(ModalDialogs, StayUpWhileTheFormRefusesToCloseFromTheTitleBar) {
+    RecordingShell shell;
+    Confirm form(shell);
+    bool mayClose = false;
+    form.canClose = [&] { return mayClose; };
+    whenModal([&](QWidget* dialog) {
+        dialog->close();   // the title bar or the window manager's shortcut
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(form.isClosing());
+        mayClose = true;
+        dialog->close();
+    });
+    EXPECT_EQ(shell.showModal(form), kit::ModalResult::Cancel);
+}
+
 TEST(Timers, RunOnceAndShowWhatTheyThrow) {
     RecordingShell shell;
     int runs = 0;

@@ -7,6 +7,8 @@
 //   return.png       the return screen with a member looked up and an amount
 // Usage: walkthrough [folder]   (default /tmp/shots); run under Xvfb or offscreen.
 
+#include "access/install.h"
+#include "access/passwordconversion.h"
 #include "access/tloginform.h"
 #include "app/startup.h"
 #include "gifts/install.h"
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     ui::QtShell shell;
     app::Program program(shell, home.path(), locks.path());
     program.login = [&](app::Program& p) {
+        auth::convertStoredPasswords(p.DM1().ADOConnection1);
         auth::Tloginform dialog(shell, p.DM1(), p.mainWindow());
         QTimer::singleShot(500, [&] {
             save(QApplication::activeModalWidget(), folder + QStringLiteral("/login.png"));
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
         return shell.showModal(dialog) == kit::ModalResult::Ok;
     };
     if (program.start() != app::Program::Outcome::Running) return 1;
+    auth::install(program);
     members::install(program);
     points::install(program);
     gifts::install(program);

@@ -1,0 +1,32 @@
+#include "access/install.h"
+
+#include "access/tcaozuorenyuan.h"
+#include "access/tguaqi.h"
+#include "access/txinzengcaozuorenyuan.h"
+#include "access/txiugaicaozuoyuan.h"
+#include "access/txiugaimima.h"
+
+namespace auth {
+
+void install(app::Program& program) {
+    kit::Shell& shell = program.shell();
+    db::TDM1& dm = program.DM1();
+    app::TMAIN& main = program.mainWindow();
+    Txiugaicaozuoyuan& modifyDialog = program.keep(std::make_unique<Txiugaicaozuoyuan>(shell, dm));
+
+    main.registerWindow(QStringLiteral("Tcaozuorenyuan"), [&shell, &dm, &main, &modifyDialog](const QString&) {
+        return std::make_unique<Tcaozuorenyuan>(shell, dm, main, modifyDialog);
+    });
+    main.registerWindow(QStringLiteral("Txinzengcaozuorenyuan"), [&shell, &dm](const QString&) {
+        return std::make_unique<Txinzengcaozuorenyuan>(shell, dm);
+    });
+    main.registerWindow(QStringLiteral("Txiugaimima"), [&shell, &dm, &main](const QString&) {
+        return std::make_unique<Txiugaimima>(shell, dm, main.currentLogin);
+    });
+    main.toolButton(QStringLiteral("暂时离开"))->action = [&shell, &main] {
+        Tguaqi lock(shell, main.currentLogin);
+        shell.showModal(lock);
+    };
+}
+
+}  // namespace auth

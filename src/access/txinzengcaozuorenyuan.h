@@ -1,0 +1,23 @@
+#pragma once
+// The add screen "新增操作人员": a child window that stores a new operator
+// with a hashed password and the ticked permissions, then empties itself
+// for the next one.
+
+#include "access/operatorform.h"
+
+namespace auth {
+
+class Txinzengcaozuorenyuan : public OperatorForm {
+public:
+    Txinzengcaozuorenyuan(kit::Shell& shell, db::TDM1& dm);
+
+    kit::Button toggleButton;   // "全选" ticks all boxes, "全清" unticks them
+
+private:
+    void reset();
+    void toggle();
+    void save();
+    bool numberExists(const QString& number);
+};
+
+}  // namespace auth
