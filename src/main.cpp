@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "members/install.h"
 #include "points/install.h"
+#include "reports/install.h"
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
 #include "ui/qtshell.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
 
     members::install(program);
     points::install(program);
+    reports::install(program);
 
     ui::MainFrame frame(program.mainWindow(), shell);
     shell.setFrameArea(frame.mdiArea());

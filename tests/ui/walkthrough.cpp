@@ -13,6 +13,7 @@
 #include "points/ttuihuo.h"
 #include "points/tzengjiajifen.h"
 #include "points/install.h"
+#include "reports/install.h"
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
 #include "ui/qtshell.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     if (program.start() != app::Program::Outcome::Running) return 1;
     members::install(program);
     points::install(program);
+    reports::install(program);
 
     ui::MainFrame frame(program.mainWindow(), shell);
     shell.setFrameArea(frame.mdiArea());
