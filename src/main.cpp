@@ -7,6 +7,7 @@
 #include "gifts/install.h"
 #include "members/install.h"
 #include "points/install.h"
+#include "reports/install.h"
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
 #include "ui/qtshell.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     members::install(program);
     points::install(program);
     gifts::install(program);
+    reports::install(program);
 
     ui::MainFrame frame(program.mainWindow(), shell);
     shell.setFrameArea(frame.mdiArea());

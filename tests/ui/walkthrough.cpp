@@ -16,6 +16,7 @@
 #include "points/ttuihuo.h"
 #include "points/tzengjiajifen.h"
 #include "points/install.h"
+#include "reports/install.h"
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
 #include "ui/qtshell.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     members::install(program);
     points::install(program);
     gifts::install(program);
+    reports::install(program);
 
     ui::MainFrame frame(program.mainWindow(), shell);
     shell.setFrameArea(frame.mdiArea());
