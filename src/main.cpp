@@ -3,6 +3,7 @@
 #include "access/tloginform.h"
 #include "app/home.h"
 #include "app/startup.h"
+#include "loss/install.h"
 #include "members/install.h"
 #include "points/install.h"
 #include "ui/fonts.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
 
     members::install(program);
     points::install(program);
+    loss::install(program);
 
     ui::MainFrame frame(program.mainWindow(), shell);
     shell.setFrameArea(frame.mdiArea());
