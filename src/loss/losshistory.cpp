@@ -22,6 +22,7 @@ LossHistory::LossHistory(kit::Shell& shell, db::Query& list, const QString& capt
       list_(list),
       texts_(std::move(texts)) {
     position = std::make_pair(texts_.left, 0);
+    minimumSize = std::make_pair(texts_.width, 0);
     minimizeButton = true;
 
     kit::Box& top = layout().box(kit::Box::Kind::Row);
@@ -73,7 +74,8 @@ Tkoutoujilu::Tkoutoujilu(kit::Shell& shell, db::TDM1& dm, const QString& caption
                     QStringLiteral("口头挂失时间"), QStringLiteral("挂失经手人"), QStringLiteral("取消挂失日期"),
                     QStringLiteral("取消挂失时间"), QStringLiteral("取消挂失经手人")},
                    QStringLiteral("会员卡口头挂失历史记录"),
-                   100}) {}
+                   100,
+                   880}) {}
 
 Tguashilishi::Tguashilishi(kit::Shell& shell, db::TDM1& dm, const QString& caption)
     : LossHistory(shell, dm.ADOQuery9, caption,
@@ -84,7 +86,8 @@ Tguashilishi::Tguashilishi(kit::Shell& shell, db::TDM1& dm, const QString& capti
                     QStringLiteral("原有积分"), QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("经手人")},
                    // A file name cannot hold "/": the full-width slash reads the same.
                    QStringLiteral("会员卡正式挂失／换卡历史记录"),
-                   180}) {}
+                   180,
+                   640}) {}
 
 void openLossRecordsOf(db::TDM1& dm, app::TMAIN& main, const QString& oldCard) {
     dm.ADOQuery9.openWith(QStringLiteral("select * from 挂失记录 where 旧卡号=?"), {oldCard});

@@ -26,6 +26,7 @@ public:
         QStringList gridColumns;
         QString exportName;          // the export's default file name
         int left;                    // placement in the main window
+        int width;                   // the least width that shows every column whole
     };
 
     LossHistory(kit::Shell& shell, db::Query& list, const QString& caption, Texts texts);

@@ -9,6 +9,7 @@
 
 #include "access/tloginform.h"
 #include "app/startup.h"
+#include "loss/install.h"
 #include "members/install.h"
 #include "points/ttuihuo.h"
 #include "points/tzengjiajifen.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     if (program.start() != app::Program::Outcome::Running) return 1;
     members::install(program);
     points::install(program);
+    loss::install(program);
 
     ui::MainFrame frame(program.mainWindow(), shell);
     shell.setFrameArea(frame.mdiArea());
