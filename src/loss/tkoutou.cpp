@@ -60,14 +60,13 @@ void Tkoutou::reset() {
 void Tkoutou::carryOut() {
     const bool report = choice.itemIndex() == kReport;
     // The flag as the last lookup showed it; the database is not read again.
-    if (report && lossFlag.checked()) {
-        shell().message(QStringLiteral("此卡号已经口头挂失！"), kNote, kit::Icon::Error);
+    if (report == lossFlag.checked()) {
+        shell().message(report ? QStringLiteral("此卡号已经口头挂失！") : QStringLiteral("此卡号还没有口头挂失！"), kNote,
+                        kit::Icon::Error);
         confirmButton.setEnabled(false);
-        return;
-    }
-    if (!report && !lossFlag.checked()) {
-        shell().message(QStringLiteral("此卡号还没有口头挂失！"), kNote, kit::Icon::Error);
-        confirmButton.setEnabled(false);
+        // Back to the card, not to "退出": Enter looks it up again.
+        lookup.cardNumber.setFocus();
+        lookup.cardNumber.selectAll();
         return;
     }
     // The card the lookup found, whatever the field holds now.

@@ -59,8 +59,9 @@ TEST(VerbalLoss, AChoiceThatDoesNotFitTheFlagIsRefusedUntilTheCardIsLookedUpAgai
         EXPECT_EQ(env.shell.messages[0].icon, kit::Icon::Error);
         EXPECT_FALSE(s.confirmButton.enabled()) << c.what;
         EXPECT_EQ(env.everyTable(), before) << c.what;
+        EXPECT_EQ(s.focused(), &s.lookup.cardNumber) << c.what;
 
-        LossEnv::lookUp(s, s.lookup, "A001");
+        s.pressEnter();
         EXPECT_TRUE(s.confirmButton.enabled()) << c.what << ": a new lookup enables it again";
     }
 }
