@@ -5,6 +5,7 @@
 #include "app/home.h"
 #include "app/startup.h"
 #include "gifts/install.h"
+#include "loss/install.h"
 #include "members/install.h"
 #include "points/install.h"
 #include "reports/install.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     points::install(program);
     gifts::install(program);
     reports::install(program);
+    loss::install(program);
 
     ui::MainFrame frame(program.mainWindow(), shell);
     shell.setFrameArea(frame.mdiArea());

@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "fake_shell.h"
 #include "kit/export.h"
+#include "loss/install.h"
 #include "members/install.h"
 #include "members/txinhuiyuan.h"
 #include "members/txiugaihuiyuan.h"
@@ -41,6 +42,7 @@ struct Child {
         program.mainWindow().currentLogin = {QStringLiteral("0001"), QString()};
         members::install(program);
         points::install(program);
+        loss::install(program);
     }
     template <class Screen>
     Screen& window(const QString& caption) {

@@ -12,6 +12,7 @@
 #include "access/tloginform.h"
 #include "app/startup.h"
 #include "gifts/install.h"
+#include "loss/install.h"
 #include "members/install.h"
 #include "points/ttuihuo.h"
 #include "points/tzengjiajifen.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     points::install(program);
     gifts::install(program);
     reports::install(program);
+    loss::install(program);
 
     ui::MainFrame frame(program.mainWindow(), shell);
     shell.setFrameArea(frame.mdiArea());

@@ -1,0 +1,72 @@
+#include "loss/lossrecords.h"
+
+#include "db/error.h"
+#include "db/numtext.h"
+
+namespace loss {
+
+namespace {
+
+struct Member {
+    QString name;
+    double points;
+};
+
+// The member as stored now, inside the transaction: the screen's fields may
+// be older than the row (a save in another window since the lookup).
+Member storedMember(db::TDM1& dm, const QString& card) {
+    db::Query& q = dm.ADOall;
+    q.openWith(QStringLiteral("select 会员姓名, 积分 from 会员卡信息 where 会员卡号=?"), {card});
+    if (q.recordCount() == 0) {
+        q.close();
+        throw db::Error(QStringLiteral("此卡号不存在！"));
+    }
+    Member m{q.fieldByName(QStringLiteral("会员姓名")).asString(), q.fieldByName(QStringLiteral("积分")).asFloat()};
+    q.close();
+    return m;
+}
+
+void setLossFlag(db::TDM1& dm, const QString& card, bool lost) {
+    dm.ADOall.execWith(QStringLiteral("update 会员卡信息 set 口头挂失标志=? where 会员卡号=?"), {lost, card});
+}
+
+// A record is open while its three cancellation columns are all empty.
+void closeOpenRecords(db::TDM1& dm, const QString& card, const Stamp& stamp) {
+    dm.ADOall.execWith(QStringLiteral("update 口头挂失记录 set 取消挂失日期=?,取消挂失时间=?,取消挂失经手人=? "
+                                      "where 会员卡号=? and 取消挂失日期 is null and 取消挂失时间 is null "
+                                      "and 取消挂失经手人 is null"),
+                       {stamp.at.date(), stamp.at.time(), stamp.operatorNumber, card});
+}
+
+}  // namespace
+
+void reportVerbalLoss(db::TDM1& dm, const QString& card, const Stamp& stamp) {
+    const Member member = storedMember(dm, card);
+    setLossFlag(dm, card, true);
+    dm.ADOall.execWith(QStringLiteral("insert into 口头挂失记录([会员卡号],[会员姓名],[口头挂失日期],[口头挂失时间],[挂失经手人]) "
+                                      "values (?,?,?,?,?)"),
+                       {card, member.name, stamp.at.date(), stamp.at.time(), stamp.operatorNumber});
+}
+
+void cancelVerbalLoss(db::TDM1& dm, const QString& card, const Stamp& stamp) {
+    storedMember(dm, card);   // the card must still exist
+    setLossFlag(dm, card, false);
+    closeOpenRecords(dm, card, stamp);
+}
+
+void replaceCard(db::TDM1& dm, const QString& oldCard, const QString& newCard, const Stamp& stamp) {
+    const Member member = storedMember(dm, oldCard);
+    // The balance moves with the card, stored as it is shown; none becomes 0.
+    const double points = db::shownValue(member.points);
+    db::Query& q = dm.ADOall;
+    q.execWith(QStringLiteral("update 会员卡信息 set 口头挂失标志=?,会员卡号=?,积分=? where 会员卡号=?"),
+               {false, newCard, points, oldCard});
+    q.execWith(QStringLiteral("update 流水记录 set 会员卡号=? where 会员卡号=?"), {newCard, oldCard});
+    q.execWith(QStringLiteral("update 消费记录 set 会员卡号=? where 会员卡号=?"), {newCard, oldCard});
+    q.execWith(QStringLiteral("insert into 挂失记录([旧卡号],[新卡号],[会员姓名],[原有积分],[日期],[时间],[经手人]) "
+                              "values (?,?,?,?,?,?,?)"),
+               {oldCard, newCard, member.name, points, stamp.at.date(), stamp.at.time(), stamp.operatorNumber});
+    closeOpenRecords(dm, oldCard, stamp);
+}
+
+}  // namespace loss
