@@ -14,25 +14,25 @@ const QString kCaption = QStringLiteral("提示");
 
 Tloginform::Tloginform(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
     : kit::Form(shell, QStringLiteral("Tloginform"), QStringLiteral("系统登陆"), Kind::Dialog),
-      GroupBox1(*this, QStringLiteral("GroupBox1"), QString(), kit::Box::Kind::Fields),
+      loginGroup(*this, QStringLiteral("loginGroup"), QString(), kit::Box::Kind::Fields),
       cbusername(*this, QStringLiteral("cbusername")),
       edtname(*this, QStringLiteral("edtname")),
       edtpassword(*this, QStringLiteral("edtpassword")),
-      Label4(*this, QStringLiteral("Label4"), QStringLiteral("系统管理员初始密码为 空")),
+      initialPasswordNote(*this, QStringLiteral("initialPasswordNote"), QStringLiteral("系统管理员初始密码为 空")),
       btnlogin(*this, QStringLiteral("btnlogin"), QStringLiteral("登陆")),
       btnexit(*this, QStringLiteral("btnexit"), QStringLiteral("退出")),
       dm_(dm),
       main_(main) {
-    GroupBox1.content()
+    loginGroup.content()
         .add(cbusername, QStringLiteral("操作员编号"))
         .add(edtname, QStringLiteral("操作员姓名"))
         .add(edtpassword, QStringLiteral("操作员密码"))
-        .add(Label4);
-    layout().add(GroupBox1);
+        .add(initialPasswordNote);
+    layout().add(loginGroup);
     layout().box(kit::Box::Kind::Row).stretch().add(btnlogin).add(btnexit).stretch();
     edtname.setReadOnly(true);
     edtpassword.setMasked(true);
-    Label4.setStyle({.color = QStringLiteral("blue")});
+    initialPasswordNote.setStyle({.color = QStringLiteral("blue")});
 
     onShow = [this] {
         loadOperators();

@@ -16,11 +16,11 @@ class Tloginform : public kit::Form {
 public:
     Tloginform(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main);
 
-    kit::GroupBox GroupBox1;
+    kit::GroupBox loginGroup;
     kit::ComboBox cbusername;
     kit::Edit edtname;
     kit::Edit edtpassword;
-    kit::Label Label4;
+    kit::Label initialPasswordNote;
     kit::Button btnlogin;
     kit::Button btnexit;
 

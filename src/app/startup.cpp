@@ -69,7 +69,7 @@ bool Program::openDatabase() {
         const bool fresh = !QDir(home_).exists(QStringLiteral("database")) || db::isUnfinishedInstallation(home_);
         if (fresh && db::createInstallationIfMissing(home_)) {
             seedHomeFiles(home_);
-            if (!main_->Image1.visible()) main_->setBackground(main_->backgroundPath);
+            if (!main_->background.visible()) main_->setBackground(main_->backgroundPath);
         }
         dm1_->openDatabase(home_);
         return true;

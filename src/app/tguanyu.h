@@ -10,9 +10,9 @@ class Tguanyu : public kit::Form {
 public:
     Tguanyu(kit::Shell& shell, const QString& home);
 
-    kit::PictureBox Image1;
-    kit::Label Label1;   // the product title
-    kit::Label Label2;   // the version line
+    kit::PictureBox picture;
+    kit::Label productTitle;   // the product title
+    kit::Label versionLine;   // the version line
 };
 
 }  // namespace app

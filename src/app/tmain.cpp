@@ -18,14 +18,14 @@ QString spacedTitle() {
 
 TMAIN::TMAIN(kit::Shell& shell, db::TDM1& dm, QString home)
     : kit::Form(shell, QStringLiteral("TMAIN"), kit::kProductTitle + kVersionText, Kind::Frame),
-      Image1(*this, QStringLiteral("Image1")),
-      Label1(*this, QStringLiteral("Label1")),
-      Label2(*this, QStringLiteral("Label2"), spacedTitle()),
+      background(*this, QStringLiteral("background")),
+      shopNameBanner(*this, QStringLiteral("shopNameBanner")),
+      titleBanner(*this, QStringLiteral("titleBanner"), spacedTitle()),
       operatorPane(*this, QStringLiteral("RzStatusPane1")),
       sloganPane(*this, QStringLiteral("RzMarqueeStatus1")),
       dm_(dm),
       home_(std::move(home)) {
-    Image1.setVisible(false);
+    background.setVisible(false);
     buildMenus();
     buildToolbar();
     wireActions();
@@ -35,7 +35,7 @@ TMAIN::TMAIN(kit::Shell& shell, db::TDM1& dm, QString home)
 void TMAIN::setShopName(const QString& name) {
     shopName = name;
     setCaption(name + kit::kProductTitle + kVersionText);
-    Label1.setText(name);
+    shopNameBanner.setText(name);
 }
 
 void TMAIN::setSlogan(const QString& text) {
@@ -45,8 +45,8 @@ void TMAIN::setSlogan(const QString& text) {
 
 void TMAIN::setBackground(const QString& path) {
     backgroundPath = path;
-    Image1.setVisible(false);
-    Image1.load(path);   // stays hidden when the picture does not load
+    background.setVisible(false);
+    background.load(path);   // stays hidden when the picture does not load
 }
 
 void TMAIN::buildMenus() {

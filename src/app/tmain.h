@@ -40,9 +40,9 @@ public:
     // --- what the frame shows ----------------------------------------------------
     kit::MenuItem menuBar{QStringLiteral("")};   // its items are the top-level menus
     std::vector<std::unique_ptr<kit::ToolButton>> toolbar;
-    kit::PictureBox Image1;                      // background, stretched
-    kit::Label Label1;                           // banner: shop name
-    kit::Label Label2;                           // banner: product title, spaced
+    kit::PictureBox background;                      // background, stretched
+    kit::Label shopNameBanner;                           // banner: shop name
+    kit::Label titleBanner;                           // banner: product title, spaced
     kit::Label operatorPane;                     // "当前用户为:<operator>"
     kit::Label sloganPane;                       // scrolls right to left every 20 ms
 

@@ -74,7 +74,7 @@ public:
     }
 
     void pictureChanged() {
-        const QString path = form_.Image1.path();
+        const QString path = form_.background.path();
         if (path != picturePath_) {
             picturePath_ = path;
             picture_ = path.isEmpty() ? QPixmap() : QPixmap(path);
@@ -88,20 +88,20 @@ protected:
         QPainter p(viewport());
         const QRect all = viewport()->rect();
         p.fillRect(event->rect(), background());
-        if (form_.Image1.visible() && !picture_.isNull()) {
+        if (form_.background.visible() && !picture_.isNull()) {
             if (scaled_.size() != all.size())
                 scaled_ = picture_.scaled(all.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             p.drawPixmap(0, 0, scaled_);
         }
         p.setFont(bannerFont_);
         const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
-        if (form_.Label1.visible()) {
-            p.setPen(bannerColor(form_.Label1));
-            p.drawText(frame_.banner1Rect(), flags, form_.Label1.text());
+        if (form_.shopNameBanner.visible()) {
+            p.setPen(bannerColor(form_.shopNameBanner));
+            p.drawText(frame_.banner1Rect(), flags, form_.shopNameBanner.text());
         }
-        if (form_.Label2.visible()) {
-            p.setPen(bannerColor(form_.Label2));
-            p.drawText(frame_.banner2Rect(), flags, form_.Label2.text());
+        if (form_.titleBanner.visible()) {
+            p.setPen(bannerColor(form_.titleBanner));
+            p.drawText(frame_.banner2Rect(), flags, form_.titleBanner.text());
         }
     }
 
@@ -165,9 +165,9 @@ MainFrame::MainFrame(app::TMAIN& form, QtShell& shell, QWidget* parent)
     buildToolbar();
     buildStatusBar();
 
-    form.Image1.observer = [this] { area_->pictureChanged(); };
-    form.Label1.observer = [this] { area_->viewport()->update(); };
-    form.Label2.observer = [this] { area_->viewport()->update(); };
+    form.background.observer = [this] { area_->pictureChanged(); };
+    form.shopNameBanner.observer = [this] { area_->viewport()->update(); };
+    form.titleBanner.observer = [this] { area_->viewport()->update(); };
     form.operatorPane.observer = [this] { refreshPanes(); };
     form.sloganPane.observer = [this] { refreshPanes(); };
     form.setView(this);
@@ -178,7 +178,7 @@ MainFrame::MainFrame(app::TMAIN& form, QtShell& shell, QWidget* parent)
 }
 
 MainFrame::~MainFrame() {
-    for (kit::Control* c : std::initializer_list<kit::Control*>{&form_.Image1, &form_.Label1, &form_.Label2,
+    for (kit::Control* c : std::initializer_list<kit::Control*>{&form_.background, &form_.shopNameBanner, &form_.titleBanner,
                                                                 &form_.operatorPane, &form_.sloganPane})
         c->observer = nullptr;
     for (const auto& menu : form_.menuBar.items()) {

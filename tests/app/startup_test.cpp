@@ -154,7 +154,7 @@ TEST(Startup, FirstStartInAnEmptyHomeMakesANewInstallation) {
     for (const char* dir : {"database", "backup", "image"}) EXPECT_TRUE(QDir(home.file(dir)).exists()) << dir;
     EXPECT_TRUE(QFile::exists(home.file("database/database.db")));
     EXPECT_TRUE(QFile::exists(home.file("help.html")));
-    EXPECT_TRUE(p.mainWindow().Image1.visible()) << "the shipped background picture";
+    EXPECT_TRUE(p.mainWindow().background.visible()) << "the shipped background picture";
     p.DM1().ADOall.openWith("select 姓名 from 操作员 where 操作员=?", {"0001"});
     EXPECT_EQ(p.DM1().ADOall.fieldByName("姓名").asString(), "系统管理员");
 }
@@ -166,8 +166,8 @@ TEST(Startup, WithoutSettingsEverythingTakesItsDefault) {
     ASSERT_EQ(p.start(), Program::Outcome::Running);
     const app::TMAIN& m = p.mainWindow();
     EXPECT_EQ(m.caption(), "KorvanaV7.8");
-    EXPECT_EQ(m.Label1.text(), "");
-    EXPECT_EQ(m.Label2.text(), "K o r v a n a");
+    EXPECT_EQ(m.shopNameBanner.text(), "");
+    EXPECT_EQ(m.titleBanner.text(), "K o r v a n a");
     EXPECT_EQ(m.sloganPane.text(), "");
     EXPECT_EQ(m.backgroundPath, app::defaultBackgroundPath(home.path()));
     EXPECT_TRUE(m.birthdayReminderAtStart);
@@ -198,11 +198,11 @@ TEST(Startup, DisplaySettingsReachTheMainWindow) {
         ASSERT_EQ(p.start(), Program::Outcome::Running);
         const app::TMAIN& m = p.mainWindow();
         EXPECT_EQ(m.caption(), "老王餐厅KorvanaV7.8");
-        EXPECT_EQ(m.Label1.text(), "老王餐厅");
+        EXPECT_EQ(m.shopNameBanner.text(), "老王餐厅");
         EXPECT_EQ(m.sloganPane.text(), "欢迎光临\n本店");
         EXPECT_FALSE(m.birthdayReminderAtStart);
         EXPECT_TRUE(m.lowStockAlertAtStart);
-        EXPECT_EQ(m.Image1.visible(), c.pictureShown) << (c.background ? c.background : "(missing)");
+        EXPECT_EQ(m.background.visible(), c.pictureShown) << (c.background ? c.background : "(missing)");
         EXPECT_EQ(m.backgroundPath == app::defaultBackgroundPath(home.path()), c.defaultPath);
         EXPECT_TRUE(shell.messages.empty());
     }

@@ -14,13 +14,13 @@ using testing_support::FakeShell;
 namespace {
 struct Screen : Form {
     explicit Screen(Shell& s) : Form(s, "Tscreen", "屏幕", Kind::Dialog) {}
-    Edit edit{*this, "Edit1"};
-    ComboBox combo{*this, "ComboBox1"};
-    CheckBox check{*this, "CheckBox1", "显示全部"};
-    RadioGroup radio{*this, "RadioGroup1", "方式", {"一", "二"}};
-    DatePicker date{*this, "DateTimePicker1"};
+    Edit edit{*this, "edit"};
+    ComboBox combo{*this, "combo"};
+    CheckBox check{*this, "check", "显示全部"};
+    RadioGroup radio{*this, "radio", "方式", {"一", "二"}};
+    DatePicker date{*this, "date"};
     PictureBox picture{*this, "Image1"};
-    Button ok{*this, "BitBtn1", "确定"};
+    Button ok{*this, "ok", "确定"};
 };
 }  // namespace
 
@@ -96,9 +96,9 @@ TEST(Controls, EscapeEndsADialogAsItsCancelButtonWould) {
             };
             card.setFocus();
         }
-        Edit card{*this, "Edit1"};
-        Button save{*this, "BitBtn1", "保存"};
-        Button quit{*this, "BitBtn2", "退出"};
+        Edit card{*this, "card"};
+        Button save{*this, "save", "保存"};
+        Button quit{*this, "quit", "退出"};
         int exits = 0, quits = 0;
     };
     FakeShell shell;

@@ -600,7 +600,7 @@ struct GridExport : ::testing::Test {
     FakeShell shell;
     db::TDM1 dm;
     struct ListForm : Form {
-        ListForm(Shell& s, db::Query& q) : Form(s, "Tlist", "列表", Kind::Child), grid(*this, "DBGridEh1", q) {
+        ListForm(Shell& s, db::Query& q) : Form(s, "Tlist", "列表", Kind::Child), grid(*this, "grid", q) {
             grid.setColumns({{"会员卡号", "卡号"}, {"会员姓名"}, {"积分"}});
         }
         DataGrid grid;

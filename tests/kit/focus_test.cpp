@@ -16,18 +16,18 @@ namespace {
 class SmallForm : public Form {
 public:
     explicit SmallForm(Shell& shell) : Form(shell, "Tsmall", "小表单", Kind::Child) {
-        layout().add(Edit1, "卡号").add(Amount, "金额").add(Memo1, "备注").add(Disabled, "停用").add(BitBtn1);
+        layout().add(card, "卡号").add(Amount, "金额").add(note, "备注").add(Disabled, "停用").add(saveButton);
         Amount.setKeyFilter(KeyFilter::Numeric);
-        Memo1.setMultiLine(true);
+        note.setMultiLine(true);
         Disabled.setEnabled(false);
-        setEnterOrder({&Edit1, &Amount, &Disabled, &BitBtn1});
-        BitBtn1.onClick = [this] { ++saves; };
+        setEnterOrder({&card, &Amount, &Disabled, &saveButton});
+        saveButton.onClick = [this] { ++saves; };
     }
-    Edit Edit1{*this, "Edit1"};
+    Edit card{*this, "card"};
     Edit Amount{*this, "Amount"};
-    Edit Memo1{*this, "Memo1"};
+    Edit note{*this, "note"};
     Edit Disabled{*this, "Disabled"};
-    Button BitBtn1{*this, "BitBtn1", "保存"};
+    Button saveButton{*this, "saveButton", "保存"};
     int saves = 0;
 };
 
@@ -36,11 +36,11 @@ public:
 TEST(Focus, EnterFollowsTheOrderSkippingDisabledAndEndsOnTheButton) {
     FakeShell shell;
     SmallForm f(shell);
-    f.setFocus(&f.Edit1);
+    f.setFocus(&f.card);
     f.pressEnter();
     EXPECT_EQ(f.focused(), &f.Amount);
     f.pressEnter();
-    EXPECT_EQ(f.focused(), &f.BitBtn1) << "the disabled field is skipped";
+    EXPECT_EQ(f.focused(), &f.saveButton) << "the disabled field is skipped";
     f.pressEnter();
     EXPECT_EQ(f.saves, 1) << "Enter on a button clicks it";
 }
@@ -49,44 +49,44 @@ TEST(Focus, OwnEnterHandlerReplacesTheOrder) {
     FakeShell shell;
     SmallForm f(shell);
     int searched = 0;
-    f.Edit1.onEnter = [&] { ++searched; };
-    f.setFocus(&f.Edit1);
+    f.card.onEnter = [&] { ++searched; };
+    f.setFocus(&f.card);
     f.pressEnter();
     EXPECT_EQ(searched, 1);
-    EXPECT_EQ(f.focused(), &f.Edit1);
+    EXPECT_EQ(f.focused(), &f.card);
 }
 
 TEST(Focus, EnterInAMemoTypesALineBreak) {
     FakeShell shell;
     SmallForm f(shell);
-    f.setFocus(&f.Memo1);
+    f.setFocus(&f.note);
     f.typeText("甲\r乙");
-    EXPECT_EQ(f.Memo1.text(), "甲\n乙");
+    EXPECT_EQ(f.note.text(), "甲\n乙");
 }
 
 TEST(Focus, ExitHandlerSeesTheDestinationAndMayKeepTheFocus) {
     FakeShell shell;
     SmallForm f(shell);
     std::vector<Control*> destinations;
-    f.Edit1.onExit = [&] {
+    f.card.onExit = [&] {
         destinations.push_back(f.focusDestination());
-        if (f.focusDestination() == &f.Amount && f.Edit1.text().isEmpty()) {
+        if (f.focusDestination() == &f.Amount && f.card.text().isEmpty()) {
             f.shell().message("不存在的用户！", "提示", Icon::Error);
-            f.Edit1.setFocus();
-            f.Edit1.selectAll();
+            f.card.setFocus();
+            f.card.selectAll();
         }
     };
-    f.setFocus(&f.Edit1);
+    f.setFocus(&f.card);
     f.moveFocusTo(f.Amount);
-    EXPECT_EQ(f.focused(), &f.Edit1);
-    EXPECT_TRUE(f.Edit1.allSelected());
+    EXPECT_EQ(f.focused(), &f.card);
+    EXPECT_TRUE(f.card.allSelected());
     EXPECT_EQ(shell.lastMessage(), "不存在的用户！");
 
-    f.moveFocusTo(f.BitBtn1);
-    EXPECT_EQ(f.focused(), &f.BitBtn1) << "going elsewhere is not stopped";
+    f.moveFocusTo(f.saveButton);
+    EXPECT_EQ(f.focused(), &f.saveButton) << "going elsewhere is not stopped";
     ASSERT_EQ(destinations.size(), 2u);
     EXPECT_EQ(destinations[0], &f.Amount);
-    EXPECT_EQ(destinations[1], &f.BitBtn1);
+    EXPECT_EQ(destinations[1], &f.saveButton);
     EXPECT_EQ(shell.messages.size(), 1u);
 }
 
@@ -94,10 +94,10 @@ TEST(Focus, ClickingAButtonRunsTheExitHandlerFirst) {
     FakeShell shell;
     SmallForm f(shell);
     QStringList order;
-    f.Edit1.onExit = [&] { order << "exit"; };
-    f.BitBtn1.onClick = [&] { order << "click"; };
-    f.setFocus(&f.Edit1);
-    f.BitBtn1.click();
+    f.card.onExit = [&] { order << "exit"; };
+    f.saveButton.onClick = [&] { order << "click"; };
+    f.setFocus(&f.card);
+    f.saveButton.click();
     EXPECT_EQ(order, QStringList({"exit", "click"}));
 }
 
@@ -105,39 +105,39 @@ TEST(Focus, EnteringAOneLineFieldSelectsItsText) {
     FakeShell shell;
     SmallForm f(shell);
     f.Amount.setText("0");
-    f.Memo1.setText("备注");
-    f.setFocus(&f.Edit1);
+    f.note.setText("备注");
+    f.setFocus(&f.card);
     f.pressEnter();
     f.typeText("2");
     EXPECT_EQ(f.Amount.text(), "2") << "typing replaces what was there";
-    f.setFocus(&f.Memo1);
-    EXPECT_FALSE(f.Memo1.allSelected()) << "a memo keeps its text";
+    f.setFocus(&f.note);
+    EXPECT_FALSE(f.note.allSelected()) << "a memo keeps its text";
 }
 
 TEST(Focus, AClickIsCancelledWhenTheFieldBeingLeftKeepsTheFocus) {
     FakeShell shell;
     SmallForm f(shell);
-    f.Edit1.onExit = [&] {
+    f.card.onExit = [&] {
         f.shell().message("该卡类别名称已经存在！", "提示", Icon::Error);
-        f.Edit1.setFocus();
+        f.card.setFocus();
     };
-    f.setFocus(&f.Edit1);
-    f.BitBtn1.click();
+    f.setFocus(&f.card);
+    f.saveButton.click();
     EXPECT_EQ(f.saves, 0);
     EXPECT_EQ(shell.messages.size(), 1u) << "one refusal, not a second one from the save";
-    f.Edit1.onExit = nullptr;
-    f.BitBtn1.click();
+    f.card.onExit = nullptr;
+    f.saveButton.click();
     EXPECT_EQ(f.saves, 1);
 }
 
 TEST(Focus, CannotFocusDisabledOrHiddenControls) {
     FakeShell shell;
     SmallForm f(shell);
-    f.setFocus(&f.Edit1);
+    f.setFocus(&f.card);
     EXPECT_FALSE(f.Disabled.setFocus());
     f.Amount.setVisible(false);
     EXPECT_FALSE(f.Amount.setFocus());
-    EXPECT_EQ(f.focused(), &f.Edit1);
+    EXPECT_EQ(f.focused(), &f.card);
 }
 
 TEST(KeyFilter, NumericFieldsDiscardOtherKeys) {
@@ -168,10 +168,10 @@ TEST(KeyFilter, TypingReplacesASelectedTextAndFiresChangeEachKey) {
     FakeShell shell;
     SmallForm f(shell);
     QStringList seen;
-    f.Edit1.onChange = [&] { seen << f.Edit1.text(); };
-    f.Edit1.setText("old");
-    f.Edit1.selectAll();
-    f.setFocus(&f.Edit1);
+    f.card.onChange = [&] { seen << f.card.text(); };
+    f.card.setText("old");
+    f.card.selectAll();
+    f.setFocus(&f.card);
     f.typeText("ab");
     EXPECT_EQ(seen, QStringList({"old", "a", "ab"}));
 }
@@ -179,10 +179,10 @@ TEST(KeyFilter, TypingReplacesASelectedTextAndFiresChangeEachKey) {
 TEST(KeyFilter, KeysGoToWhereverAHandlerMovedTheFocus) {
     FakeShell shell;
     SmallForm f(shell);
-    f.Edit1.onChange = [&] { f.Amount.setFocus(); };
-    f.setFocus(&f.Edit1);
+    f.card.onChange = [&] { f.Amount.setFocus(); };
+    f.setFocus(&f.card);
     f.typeText("x12");
-    EXPECT_EQ(f.Edit1.text(), "x");
+    EXPECT_EQ(f.card.text(), "x");
     EXPECT_EQ(f.Amount.text(), "12");
 }
 
@@ -207,7 +207,7 @@ TEST(Typing, KeysLandAtTheCaretAndReplaceTheSelection) {
         FakeShell shell;
         SmallForm f(shell);
         f.Amount.setText(c.text);
-        f.setFocus(&f.Edit1);
+        f.setFocus(&f.card);
         f.moveFocusTo(f.Amount);
         EXPECT_TRUE(f.Amount.allSelected()) << "entering from the keyboard selects the whole text";
         if (c.anchor >= 0) f.Amount.select(c.anchor, c.cursor);
@@ -244,8 +244,8 @@ TEST(Typing, PastedAndInputMethodTextPassesTheKeyFilter) {
     }
     FakeShell shell;
     SmallForm f(shell);
-    f.Memo1.userEdited("第一行\n第二行\t");
-    EXPECT_EQ(f.Memo1.text(), "第一行\n第二行") << "a memo keeps its line breaks";
+    f.note.userEdited("第一行\n第二行\t");
+    EXPECT_EQ(f.note.text(), "第一行\n第二行") << "a memo keeps its line breaks";
 }
 
 TEST(Typing, ArrowKeysStepThroughAListWithoutLeavingIt) {
@@ -257,8 +257,8 @@ TEST(Typing, ArrowKeysStepThroughAListWithoutLeavingIt) {
             setEnterOrder({&Sex, &Phone});
             Sex.onSelect = [this] { Phone.setFocus(); };
         }
-        ComboBox Sex{*this, "ComboBox2"};
-        Edit Phone{*this, "Edit4"};
+        ComboBox Sex{*this, "sex"};
+        Edit Phone{*this, "phone"};
     } d(shell);
     QStringList changes;
     d.Sex.onChange = [&] { changes << d.Sex.text(); };
@@ -276,20 +276,20 @@ TEST(GeneralErrorHandler, ShowsTheErrorsOwnTextAndKeepsWhatWasDone) {
     FakeShell shell;
     SmallForm f(shell);
     int after = 0;
-    f.BitBtn1.onClick = [&] {
-        f.Edit1.setText("written");
+    f.saveButton.onClick = [&] {
+        f.card.setText("written");
         throw std::runtime_error("no such table: 会员");
         ++after;
     };
-    f.BitBtn1.click();
+    f.saveButton.click();
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].text, "no such table: 会员");
     EXPECT_EQ(shell.messages[0].caption, "Korvana");
     EXPECT_EQ(shell.messages[0].icon, Icon::Error);
-    EXPECT_EQ(f.Edit1.text(), "written") << "what ran before the error stays done";
+    EXPECT_EQ(f.card.text(), "written") << "what ran before the error stays done";
     EXPECT_EQ(after, 0);
 
-    f.BitBtn1.onClick = [&] { ++after; };
-    f.BitBtn1.click();
+    f.saveButton.onClick = [&] { ++after; };
+    f.saveButton.click();
     EXPECT_EQ(after, 1) << "the program goes on";
 }

@@ -193,7 +193,7 @@ TEST_F(SettingsFixture, TheBackgroundButtonShowsThePictureAtOnce) {
     });
     EXPECT_EQ(file.readText("背景"), bg) << "written without saving";
     EXPECT_EQ(main().backgroundPath, bg);
-    EXPECT_TRUE(main().Image1.visible());
+    EXPECT_TRUE(main().background.visible());
     EXPECT_TRUE(shell.messages.empty());
 
     // Cancelled, with a field that names no picture: the main window is left
@@ -204,7 +204,7 @@ TEST_F(SettingsFixture, TheBackgroundButtonShowsThePictureAtOnce) {
         d.chooseBackgroundButton.click();
     });
     EXPECT_EQ(file.readText("背景"), home.file("missing.jpg"));
-    EXPECT_FALSE(main().Image1.visible());
+    EXPECT_FALSE(main().background.visible());
     EXPECT_TRUE(shell.messages.empty());
 
     // An empty field brings back the picture the main window starts with.
@@ -215,7 +215,7 @@ TEST_F(SettingsFixture, TheBackgroundButtonShowsThePictureAtOnce) {
     });
     EXPECT_EQ(file.readText("背景", "<missing>"), "");
     EXPECT_EQ(main().backgroundPath, home.file("image/001.jpg"));
-    EXPECT_TRUE(main().Image1.visible());
+    EXPECT_TRUE(main().background.visible());
 }
 
 TEST_F(SettingsFixture, TestPrintPreviewsTheTestReceiptOfTheChosenWidth) {

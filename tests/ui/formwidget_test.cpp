@@ -102,8 +102,8 @@ TEST(ClickableTexts, ClicksOnATextAPictureAndTheBackgroundReachTheKit) {
         explicit Box(kit::Shell& s) : kit::Form(s, "Tbox", "关于本系统", Kind::Dialog) {
             layout().add(title).add(picture);
         }
-        kit::Label title{*this, "Label1", "Korvana"};
-        kit::PictureBox picture{*this, "Image1"};
+        kit::Label title{*this, "title", "Korvana"};
+        kit::PictureBox picture{*this, "picture"};
     } form(shell);
     QStringList clicks;
     form.title.onClick = [&] { clicks << "text"; };
@@ -209,7 +209,7 @@ public:
         };
         Goods.onCellEdited = [this](int col, int row) { edited << QStringLiteral("%1,%2").arg(col).arg(row); };
     }
-    kit::StringGrid Goods{*this, "AdvStringGrid1", 4, 6};
+    kit::StringGrid Goods{*this, "goods", 4, 6};
     QStringList edited;
 };
 

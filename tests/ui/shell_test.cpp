@@ -43,9 +43,9 @@ public:
         Ok.modalResult = kit::ModalResult::Ok;
         onShow = [this] { ++shows; Note.setText(QStringLiteral("已显示")); };
     }
-    kit::Edit Note{*this, "Edit1"};
-    kit::Button Ok{*this, "BitBtn1", QStringLiteral("确定")};
-    kit::Button Quit{*this, "BitBtn2", QStringLiteral("退出")};
+    kit::Edit Note{*this, "note"};
+    kit::Button Ok{*this, "okButton", QStringLiteral("确定")};
+    kit::Button Quit{*this, "exitButton", QStringLiteral("退出")};
     int shows = 0;
 };
 

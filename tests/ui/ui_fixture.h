@@ -95,13 +95,13 @@ public:
         setEnterOrder({&CardNo, &Points, &Kind_, &Save});
         Save.onClick = [this] { ++saves; };
     }
-    kit::Edit CardNo{*this, "Edit1"};
-    kit::Edit Points{*this, "Edit2"};
-    kit::ComboBox Kind_{*this, "ComboBox1"};
-    kit::DatePicker Day{*this, "DateTimePicker1"};
+    kit::Edit CardNo{*this, "cardNumber"};
+    kit::Edit Points{*this, "points"};
+    kit::ComboBox Kind_{*this, "kind"};
+    kit::DatePicker Day{*this, "day"};
     kit::DataGrid Grid;
-    kit::Button Save{*this, "BitBtn1", QStringLiteral("保存")};
-    kit::Button Quit{*this, "BitBtn2", QStringLiteral("退出")};
+    kit::Button Save{*this, "saveButton", QStringLiteral("保存")};
+    kit::Button Quit{*this, "exitButton", QStringLiteral("退出")};
     int saves = 0;
 };
 

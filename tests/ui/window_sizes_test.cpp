@@ -50,7 +50,7 @@ TEST_F(RenderedGiftScreen, APictureThatComesDoesNotGrowItsWindow) {
             photo.setVisible(false);
         }
         kit::Edit path{*this, "picturePath"};
-        kit::PictureBox photo{*this, "Image1"};
+        kit::PictureBox photo{*this, "photo"};
     } card(shell);
     const QString picture = data.home.path() + QStringLiteral("/member.png");
     QImage(300, 400, QImage::Format_RGB32).save(picture);
