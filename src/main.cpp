@@ -1,7 +1,7 @@
 // Wires the real shell to the program and runs it.
 
-#include "access/install.h"
-#include "access/tloginform.h"
+#include "auth/install.h"
+#include "auth/tloginform.h"
 #include "app/home.h"
 #include "app/startup.h"
 #include "gifts/install.h"

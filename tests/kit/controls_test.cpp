@@ -19,7 +19,7 @@ struct Screen : Form {
     CheckBox check{*this, "check", "显示全部"};
     RadioGroup radio{*this, "radio", "方式", {"一", "二"}};
     DatePicker date{*this, "date"};
-    PictureBox picture{*this, "Image1"};
+    PictureBox picture{*this, "picture"};
     Button ok{*this, "ok", "确定"};
 };
 }  // namespace

@@ -75,7 +75,7 @@ struct GiftData {
 class GiftScreen : public kit::Form {
 public:
     GiftScreen(kit::Shell& shell, db::Query& gifts, Kind kind = Kind::Child)
-        : kit::Form(shell, QStringLiteral("Tgift"), QStringLiteral("礼品兑换"), kind), Grid(*this, "DBGridEh1", gifts) {
+        : kit::Form(shell, QStringLiteral("Tgift"), QStringLiteral("礼品兑换"), kind), Grid(*this, "giftGrid", gifts) {
         layout().text(QStringLiteral("会员积分兑换礼品"), kit::Style{"navy", {}, true, 14, kit::Align::Center});
         kit::Box& fields = layout().box(kit::Box::Kind::Fields);
         fields.add(CardNo, QStringLiteral("会员卡号"))

@@ -7,9 +7,9 @@
 //   return.png       the return screen with a member looked up and an amount
 // Usage: walkthrough [folder]   (default /tmp/shots); run under Xvfb or offscreen.
 
-#include "access/install.h"
-#include "access/passwordconversion.h"
-#include "access/tloginform.h"
+#include "auth/install.h"
+#include "auth/passwordconversion.h"
+#include "auth/tloginform.h"
 #include "app/startup.h"
 #include "gifts/install.h"
 #include "loss/install.h"

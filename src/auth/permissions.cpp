@@ -1,4 +1,4 @@
-#include "access/permissions.h"
+#include "auth/permissions.h"
 
 namespace auth {
 

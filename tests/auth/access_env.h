@@ -2,13 +2,13 @@
 // A started program with the operator screens installed, logged in as the
 // administrator unless a test logs in itself, and small readers of 操作员.
 
-#include "access/install.h"
-#include "access/password.h"
-#include "access/tcaozuorenyuan.h"
-#include "access/tguaqi.h"
-#include "access/txinzengcaozuorenyuan.h"
-#include "access/txiugaicaozuoyuan.h"
-#include "access/txiugaimima.h"
+#include "auth/install.h"
+#include "auth/password.h"
+#include "auth/tcaozuorenyuan.h"
+#include "auth/tguaqi.h"
+#include "auth/txinzengcaozuorenyuan.h"
+#include "auth/txiugaicaozuoyuan.h"
+#include "auth/txiugaimima.h"
 #include "login_fixture.h"
 
 struct AccessEnv : LoginEnv {

@@ -1,4 +1,4 @@
-#include "access/tguaqi.h"
+#include "auth/tguaqi.h"
 
 #include "kit/shell.h"
 

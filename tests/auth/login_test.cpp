@@ -1,6 +1,6 @@
 // The login dialog as the operator uses it.
 
-#include "access/password.h"
+#include "auth/password.h"
 #include "login_fixture.h"
 
 using auth::Tloginform;

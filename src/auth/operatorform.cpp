@@ -1,4 +1,4 @@
-#include "access/operatorform.h"
+#include "auth/operatorform.h"
 
 #include "kit/shell.h"
 

@@ -3,7 +3,7 @@
 // with a hashed password and the ticked permissions, then empties itself
 // for the next one.
 
-#include "access/operatorform.h"
+#include "auth/operatorform.h"
 
 namespace auth {
 

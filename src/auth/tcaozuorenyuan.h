@@ -5,8 +5,8 @@
 // is read again whenever the window is uncovered, which puts the selection
 // back on the first operator. Permission changes act from the next start.
 
-#include "access/permissionboxes.h"
-#include "access/txiugaicaozuoyuan.h"
+#include "auth/permissionboxes.h"
+#include "auth/txiugaicaozuoyuan.h"
 #include "app/tmain.h"
 #include "db/dm1.h"
 #include "kit/controls.h"

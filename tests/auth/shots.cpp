@@ -1,7 +1,7 @@
 // Saves pictures of the operator list, the add screen, the modify dialog,
 // the password change and the screen lock (open and locked) as the Qt layer
 // draws them, to look at by eye.
-// Usage: access_shots [folder]   (default /tmp/shots); runs offscreen.
+// Usage: auth_shots [folder]   (default /tmp/shots); runs offscreen.
 
 #include "access_env.h"
 #include "shots_app.h"

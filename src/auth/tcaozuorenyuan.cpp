@@ -1,4 +1,4 @@
-#include "access/tcaozuorenyuan.h"
+#include "auth/tcaozuorenyuan.h"
 
 #include "kit/shell.h"
 

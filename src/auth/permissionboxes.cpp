@@ -1,4 +1,4 @@
-#include "access/permissionboxes.h"
+#include "auth/permissionboxes.h"
 
 namespace auth {
 

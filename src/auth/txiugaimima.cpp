@@ -1,6 +1,6 @@
-#include "access/txiugaimima.h"
+#include "auth/txiugaimima.h"
 
-#include "access/password.h"
+#include "auth/password.h"
 #include "kit/shell.h"
 
 namespace auth {

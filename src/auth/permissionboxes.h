@@ -2,7 +2,7 @@
 // The group "权限列表" of the operator screens: the 27 tick boxes, tick box
 // i showing or editing column "i" of 操作员, captioned as the flag table says.
 
-#include "access/permissions.h"
+#include "auth/permissions.h"
 #include "db/query.h"
 #include "kit/controls.h"
 #include "kit/layout.h"

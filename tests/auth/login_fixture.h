@@ -1,9 +1,9 @@
 #pragma once
 // A started program in a fresh home, with operators to log in as.
 
-#include "access/password.h"
-#include "access/permissions.h"
-#include "access/tloginform.h"
+#include "auth/password.h"
+#include "auth/permissions.h"
+#include "auth/tloginform.h"
 #include "app/startup.h"
 #include "fake_shell.h"
 #include "temp_home.h"

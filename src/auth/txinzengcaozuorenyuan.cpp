@@ -1,6 +1,6 @@
-#include "access/txinzengcaozuorenyuan.h"
+#include "auth/txinzengcaozuorenyuan.h"
 
-#include "access/password.h"
+#include "auth/password.h"
 #include "kit/shell.h"
 
 namespace auth {

@@ -1,6 +1,6 @@
-#include "access/passwordconversion.h"
+#include "auth/passwordconversion.h"
 
-#include "access/password.h"
+#include "auth/password.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "access/txiugaicaozuoyuan.h"
+#include "auth/txiugaicaozuoyuan.h"
 
-#include "access/password.h"
+#include "auth/password.h"
 #include "kit/shell.h"
 
 namespace auth {

@@ -1,8 +1,8 @@
-#include "access/tloginform.h"
+#include "auth/tloginform.h"
 
-#include "access/password.h"
-#include "access/passwordconversion.h"
-#include "access/permissions.h"
+#include "auth/password.h"
+#include "auth/passwordconversion.h"
+#include "auth/permissions.h"
 #include "kit/failurelog.h"
 #include "kit/shell.h"
 

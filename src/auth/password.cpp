@@ -1,4 +1,4 @@
-#include "access/password.h"
+#include "auth/password.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // password edits start empty, and empty means "keep the password": the
 // stored value is a hash, which nothing can show.
 
-#include "access/operatorform.h"
+#include "auth/operatorform.h"
 
 namespace auth {
 

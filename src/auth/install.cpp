@@ -1,10 +1,10 @@
-#include "access/install.h"
+#include "auth/install.h"
 
-#include "access/tcaozuorenyuan.h"
-#include "access/tguaqi.h"
-#include "access/txinzengcaozuorenyuan.h"
-#include "access/txiugaicaozuoyuan.h"
-#include "access/txiugaimima.h"
+#include "auth/tcaozuorenyuan.h"
+#include "auth/tguaqi.h"
+#include "auth/txinzengcaozuorenyuan.h"
+#include "auth/txiugaicaozuoyuan.h"
+#include "auth/txiugaimima.h"
 
 namespace auth {
 

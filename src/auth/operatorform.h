@@ -4,7 +4,7 @@
 // Enter order 编号 → 姓名 → 密码 → 重复密码 → 保存, and the checks before
 // a save.
 
-#include "access/permissionboxes.h"
+#include "auth/permissionboxes.h"
 #include "db/dm1.h"
 #include "kit/controls.h"
 #include "kit/form.h"
