@@ -10,6 +10,37 @@
 namespace kit {
 
 class Form;
+class Label;
+class Edit;
+class ComboBox;
+class CheckBox;
+class RadioGroup;
+class Button;
+class DatePicker;
+class PictureBox;
+class DataGrid;
+class StringGrid;
+class GroupBox;
+class TabPages;
+
+// What a renderer implements to tell the control kinds apart without casts:
+// each control calls the visit of its own kind.
+class ControlVisitor {
+public:
+    virtual ~ControlVisitor() = default;
+    virtual void visit(Label&) = 0;
+    virtual void visit(Edit&) = 0;
+    virtual void visit(ComboBox&) = 0;
+    virtual void visit(CheckBox&) = 0;
+    virtual void visit(RadioGroup&) = 0;
+    virtual void visit(Button&) = 0;
+    virtual void visit(DatePicker&) = 0;
+    virtual void visit(PictureBox&) = 0;
+    virtual void visit(DataGrid&) = 0;
+    virtual void visit(StringGrid&) = 0;
+    virtual void visit(GroupBox&) = 0;
+    virtual void visit(TabPages&) = 0;
+};
 
 class Control {
 public:
@@ -29,6 +60,9 @@ public:
     void setHint(const QString& h);
     const Style& style() const { return style_; }
     void setStyle(const Style& s);
+
+    // Calls the visitor's visit of this control's kind.
+    virtual void accept(ControlVisitor& visitor) = 0;
 
     // Whether the control can hold the focus at all (labels and boxes cannot).
     virtual bool focusable() const { return true; }

@@ -22,6 +22,7 @@ namespace kit {
 
 class Label : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     Label(Form& form, QString name, QString text = {});
     bool focusable() const override { return false; }
     const QString& text() const { return text_; }
@@ -36,6 +37,7 @@ private:
 
 class Edit : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     Edit(Form& form, QString name);
 
     const QString& text() const { return edit_.text(); }
@@ -93,6 +95,7 @@ private:
 
 class ComboBox : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     ComboBox(Form& form, QString name);
 
     const QStringList& items() const { return items_; }
@@ -142,6 +145,7 @@ private:
 
 class CheckBox : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     CheckBox(Form& form, QString name, QString caption);
     const QString& caption() const { return caption_; }
     void setCaption(const QString& c);
@@ -158,6 +162,7 @@ private:
 
 class RadioGroup : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     RadioGroup(Form& form, QString name, QString caption, QStringList items, int columns = 1);
     const QString& caption() const { return caption_; }
     const QStringList& items() const { return items_; }
@@ -177,6 +182,7 @@ private:
 
 class Button : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     Button(Form& form, QString name, QString caption);
     const QString& caption() const { return caption_; }
     void setCaption(const QString& c);
@@ -201,6 +207,7 @@ private:
 
 class DatePicker : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     DatePicker(Form& form, QString name);
     QDate date() const { return date_; }
     void setDate(const QDate& d);   // fires onChange when the date changes
@@ -216,6 +223,7 @@ private:
 // message, when the path is empty or the file cannot be loaded.
 class PictureBox : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     PictureBox(Form& form, QString name);
     bool focusable() const override { return false; }
     const QString& path() const { return path_; }

@@ -19,6 +19,7 @@ namespace kit {
 
 class DataGrid : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     struct Column {
         QString field;        // column of the result
         QString title;        // shown in the title row; empty = the field name

@@ -59,6 +59,7 @@ private:
 // A framed group with a caption holding its own box.
 class GroupBox : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     GroupBox(Form& form, QString name, QString caption, Box::Kind kind = Box::Kind::Column);
     bool focusable() const override { return false; }
     const QString& caption() const { return caption_; }
@@ -74,6 +75,7 @@ private:
 // Tab pages, each with a caption and a box.
 class TabPages : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     TabPages(Form& form, QString name);
     bool focusable() const override { return false; }
     Box& addPage(const QString& caption, Box::Kind kind = Box::Kind::Column);

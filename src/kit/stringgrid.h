@@ -15,6 +15,7 @@ namespace kit {
 
 class StringGrid : public Control {
 public:
+    void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     enum class Editor { None, Text, Combo };
 
     StringGrid(Form& form, QString name, int cols, int rows);

@@ -73,20 +73,34 @@ private:
 
 }  // namespace
 
+// Makes the binding of each control kind; the control says its kind.
+class BindingMaker : public kit::ControlVisitor {
+public:
+    BindingMaker(FormWidget& owner, QWidget* parent) : owner_(owner), parent_(parent) {}
+    std::unique_ptr<ControlBinding> made;
+
+    void visit(kit::Label& c) override { made = bindLabel(owner_, c, parent_); }
+    void visit(kit::Edit& c) override { made = bindEdit(owner_, c, parent_); }
+    void visit(kit::ComboBox& c) override { made = bindComboBox(owner_, c, parent_); }
+    void visit(kit::CheckBox& c) override { made = bindCheckBox(owner_, c, parent_); }
+    void visit(kit::RadioGroup& c) override { made = bindRadioGroup(owner_, c, parent_); }
+    void visit(kit::Button& c) override { made = bindButton(owner_, c, parent_); }
+    void visit(kit::DatePicker& c) override { made = bindDatePicker(owner_, c, parent_); }
+    void visit(kit::PictureBox& c) override { made = bindPictureBox(owner_, c, parent_); }
+    void visit(kit::DataGrid& c) override { made = bindDataGrid(owner_, c, parent_); }
+    void visit(kit::StringGrid& c) override { made = bindStringGrid(owner_, c, parent_); }
+    void visit(kit::GroupBox& c) override { made = std::make_unique<GroupBoxBinding>(owner_, c, parent_); }
+    void visit(kit::TabPages& c) override { made = std::make_unique<TabPagesBinding>(owner_, c, parent_); }
+
+private:
+    FormWidget& owner_;
+    QWidget* parent_;
+};
+
 std::unique_ptr<ControlBinding> makeBinding(FormWidget& owner, kit::Control& c, QWidget* parent) {
-    if (auto* x = dynamic_cast<kit::Label*>(&c)) return bindLabel(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::Edit*>(&c)) return bindEdit(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::ComboBox*>(&c)) return bindComboBox(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::CheckBox*>(&c)) return bindCheckBox(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::RadioGroup*>(&c)) return bindRadioGroup(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::Button*>(&c)) return bindButton(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::DatePicker*>(&c)) return bindDatePicker(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::PictureBox*>(&c)) return bindPictureBox(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::DataGrid*>(&c)) return bindDataGrid(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::StringGrid*>(&c)) return bindStringGrid(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::GroupBox*>(&c)) return std::make_unique<GroupBoxBinding>(owner, *x, parent);
-    if (auto* x = dynamic_cast<kit::TabPages*>(&c)) return std::make_unique<TabPagesBinding>(owner, *x, parent);
-    return nullptr;
+    BindingMaker maker(owner, parent);
+    c.accept(maker);
+    return std::move(maker.made);
 }
 
 // --- FormWidget -----------------------------------------------------------------
