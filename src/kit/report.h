@@ -43,6 +43,13 @@ struct ReportDocument {
     double marginBottomMm = 0;
     std::vector<ReportLine> lines;
     int copies = 1;
+    // Lists on whole pages: the page header repeats at the top of every page
+    // (on the first page after the first `titleLines` lines, the report's
+    // title); when pageFooter is not empty every page ends with it at the
+    // left and "<page> of <pages>" at the right.
+    std::vector<ReportLine> pageHeader;
+    int titleLines = 0;
+    QString pageFooter;
 };
 
 }  // namespace kit

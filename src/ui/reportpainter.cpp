@@ -117,6 +117,42 @@ QPageLayout reportPageLayout(const kit::ReportDocument& doc) {
                        QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
 }
 
+namespace {
+
+// The lines of each page, in order: the page header is repeated on every
+// page, and the room of the footer is kept free at the foot.
+std::vector<std::vector<const kit::ReportLine*>> paginate(const kit::ReportDocument& doc, QPaintDevice* device,
+                                                           qreal width, qreal pageHeight) {
+    std::vector<std::vector<const kit::ReportLine*>> pages(1);
+    qreal headerHeight = 0;
+    for (const auto& line : doc.pageHeader) headerHeight += lineHeight(line, device, width);
+    const kit::ReportLine footer{doc.pageFooter};
+    const qreal room = pageHeight - (doc.pageFooter.isEmpty() ? 0 : lineHeight(footer, device, width));
+    qreal y = 0;
+    auto startHeader = [&] {
+        for (const auto& line : doc.pageHeader) pages.back().push_back(&line);
+        y += headerHeight;
+    };
+    const int titleLines = std::clamp(doc.titleLines, 0, int(doc.lines.size()));
+    if (titleLines == 0) startHeader();
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        const auto& line = doc.lines[i];
+        const qreal h = lineHeight(line, device, width);
+        const bool onlyHeader = pages.back().size() == (int(i) < titleLines ? 0 : doc.pageHeader.size());
+        if (!onlyHeader && y + h > room + 0.5) {
+            pages.emplace_back();
+            y = 0;
+            startHeader();
+        }
+        pages.back().push_back(&line);
+        y += h;
+        if (int(i) + 1 == titleLines) startHeader();
+    }
+    return pages;
+}
+
+}  // namespace
+
 bool paintReport(QPagedPaintDevice& device, const kit::ReportDocument& doc) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
@@ -124,20 +160,27 @@ bool paintReport(QPagedPaintDevice& device, const kit::ReportDocument& doc) {
     const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const qreal width = paintRect.width();
     const qreal pageHeight = paintRect.height();
-    qreal y = 0;
-    for (const auto& line : doc.lines) {
+    const auto pages = paginate(doc, &device, width, pageHeight);
+    auto paintLine = [&](const kit::ReportLine& line, qreal y) {
         const qreal h = lineHeight(line, &device, width);
-        if (y > 0 && y + h > pageHeight + 0.5) {
-            device.newPage();
-            y = 0;
-        }
         painter.setPen(Qt::black);
         for (const Piece& p : pieces(line, &device, width)) {
             if (p.text.isEmpty()) continue;
             painter.setFont(p.font);
             painter.drawText(QRectF(p.left, y, p.width, h), textFlags(p.align), p.text);
         }
-        y += h;
+        return h;
+    };
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        if (page > 0) device.newPage();
+        qreal y = 0;
+        for (const kit::ReportLine* line : pages[page]) y += paintLine(*line, y);
+        if (!doc.pageFooter.isEmpty()) {
+            kit::ReportLine footer;
+            footer.cells = {{doc.pageFooter, 1, kit::Align::Left},
+                            {QStringLiteral("%1 of %2").arg(page + 1).arg(pages.size()), 1, kit::Align::Right}};
+            paintLine(footer, pageHeight - lineHeight(footer, &device, width));
+        }
     }
     painter.end();
     return true;

@@ -1,8 +1,11 @@
-// Saves pictures of the birthday reminder's two tabs as the Qt layer draws
-// them, to look at by eye.
+// Saves pictures of the birthday reminder's two tabs, the points history and
+// the member query as the Qt layer draws them, and the two history printouts
+// of about sixty rows as PDF files, to look at by eye.
 // Usage: reports_shots [folder]   (default /tmp/shots); runs offscreen.
 
-#include "reports_env.h"
+#include "history_env.h"
+#include "reports/tjifenchaxun.h"
+#include "ui/reportpainter.h"
 #include "shots_app.h"
 #include "ui/formwidget.h"
 
@@ -49,5 +52,40 @@ int main(int argc, char** argv) {
     ok &= shoot(screen, folder + QStringLiteral("/birthday-five-days.png"));
     screen.pages.setCurrentIndex(1);
     ok &= shoot(screen, folder + QStringLiteral("/churn.png"));
+
+    HistoryEnv history;
+    const char* names[] = {"张伟", "李娜", "王芳", "赵敏", "刘洋", "陈静"};
+    for (int i = 0; i < 6; ++i) history.addMember(QStringLiteral("88000%1").arg(i + 10), QStringLiteral("公历"), QStringLiteral("3-8"),
+                                                  QString::fromUtf8(names[i]));
+    for (int i = 0; i < 62; ++i) {
+        const QString number = QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0'));
+        const QString card = QStringLiteral("88000%1").arg(i % 6 + 10);
+        const QString date = QDate(2026, 5, 1).addDays(i / 4).toString(Qt::ISODate);
+        if (i % 7 == 3) {
+            history.addJournal(number, card, QString::fromUtf8(names[i % 6]), -50, date, QStringLiteral("积分兑换"), 0,
+                               QStringLiteral("保温杯"));
+        } else {
+            history.addJournal(number, card, QString::fromUtf8(names[i % 6]), 10 + i, date);
+            history.addConsumption(number, card, QString::fromUtf8(names[i % 6]), 10 + i, date);
+        }
+    }
+    auto& points = history.openPointsHistory();
+    points.grid.clickTitle(4);
+    ok &= shoot(points, folder + QStringLiteral("/points-history.png"));
+    QString failure;
+    ok &= ui::writeReportPdf(points.report(), folder + QStringLiteral("/points-history.pdf"), &failure);
+    auto& consumption = history.openConsumption();
+    ok &= shoot(consumption, folder + QStringLiteral("/consumption.png"));
+    ok &= ui::writeReportPdf(consumption.report(), folder + QStringLiteral("/consumption.pdf"), &failure);
+    if (!failure.isEmpty()) std::printf("%s\n", qPrintable(failure));
+
+    history.main().toolButton(QStringLiteral("会员查询"))->click();
+    auto& query = dynamic_cast<reports::Tjifenchaxun&>(*history.shell.childWindow(QStringLiteral("会员查询")));
+    query.cardNumber.setText(QStringLiteral("8800011"));
+    query.lookup();
+    ok &= shoot(query, folder + QStringLiteral("/member-query.png"));
+    query.memberName.setText(QStringLiteral("李"));
+    query.searchNameButton.click();
+    ok &= shoot(query, folder + QStringLiteral("/member-query-search.png"));
     return ok ? 0 : 1;
 }
