@@ -87,6 +87,10 @@ bool restoreDatabase(kit::Form& host, db::Connection& conn, const QString& home)
         shell.message(QStringLiteral("恢复数据失败，请重试！!"), QStringLiteral("错误"), kit::Icon::Error);
         return false;
     };
+    // The database in use is no backup: its latest saves may still be in
+    // its write-ahead log.
+    if (QFileInfo(choice->path).canonicalFilePath() == QFileInfo(database).canonicalFilePath())
+        return refuse(QStringLiteral("选择的是正在使用的数据库文件"));
     try {
         prepareCheckedCopy(choice->path, temp);
     } catch (const db::Error& e) {

@@ -34,9 +34,9 @@ Tlipinjilu::Tlipinjilu(kit::Shell& shell, db::TDM1& dm)
     layout().add(historyGrid);
     layout().box(kit::Box::Kind::Row).stretch().add(showAllButton).add(exportButton).add(exitButton).stretch();
 
-    // Widths that fill the dialog's width, the gift's name taking the most.
-    const std::pair<const char*, int> columns[] = {{"单据号", 110}, {"会员卡号", 90}, {"会员姓名", 75}, {"礼品名称", 140},
-                                                   {"单位", 50},    {"数量", 50},     {"日期", 90},     {"经手人", 60}};
+    // Widths that fit the dialog's width with room for a whole document number.
+    const std::pair<const char*, int> columns[] = {{"单据号", 130}, {"会员卡号", 75}, {"会员姓名", 65}, {"礼品名称", 110},
+                                                   {"单位", 40},    {"数量", 40},     {"日期", 85},     {"经手人", 55}};
     std::vector<kit::DataGrid::Column> shown;
     for (const auto& [field, width] : columns) shown.push_back({QString::fromUtf8(field), {}, width});
     historyGrid.setColumns(std::move(shown));

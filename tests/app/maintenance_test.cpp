@@ -107,7 +107,7 @@ TEST_F(Maintenance, RestoreRefusesAFileThatIsNotOneOfOurDatabasesAndChangesNothi
         c.open(missing, db::databaseKey());
         c.exec("drop table 礼品使用记录");
     }
-    for (const QString& chosen : {text, plain, missing, home.path() + "/absent.bak"}) {
+    for (const QString& chosen : {text, plain, missing, home.path() + "/absent.bak", db::databasePath(home.path())}) {
         SCOPED_TRACE(chosen.toStdString());
         const QByteArray before = bytesOf(chosen);
         shell.messages.clear();
