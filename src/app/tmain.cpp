@@ -1,8 +1,10 @@
 #include "app/tmain.h"
 
+#include "app/maintenance.h"
 #include "app/placeholder.h"
 #include "app/querywindow.h"
 #include "app/tguanyu.h"
+#include "app/tzhengli.h"
 
 #include <QDate>
 #include <QDir>
@@ -119,16 +121,6 @@ void TMAIN::wireActions() {
         {"会员生日提醒", "会员生日提醒", "Tshengri"},
         {"礼品库存警戒提醒", "礼品库存警戒提醒", "Tkucuntixing"},
     };
-    // Until their screens exist, every other item opens a placeholder dialog.
-    for (const auto& menu : menuBar.items()) {
-        for (const auto& item : menu->items()) {
-            kit::MenuItem* it = item.get();
-            it->onClick = [this, it] {
-                Placeholder dialog(shell(), it->caption(), Kind::Dialog);
-                shell().showModal(dialog);
-            };
-        }
-    }
     for (const auto& [item, caption, kind] : childItems) {
         const QString windowCaption = QString::fromUtf8(caption);
         const QString windowKind = QString::fromUtf8(kind);
@@ -148,15 +140,23 @@ void TMAIN::wireActions() {
         if (manualBackup.proposedName().isEmpty()) manualBackup = ManualBackup(defaultBackupName);
         manualBackup.run(shell(), dm_.ADOConnection1);
     };
+    menuItem(QStringLiteral("系统设置"), QStringLiteral("数据恢复"))->onClick = [this] {
+        if (restoreDatabase(*this, dm_.ADOConnection1, home_)) endAtOnce();
+    };
+    menuItem(QStringLiteral("系统设置"), QStringLiteral("积分手动清零"))->onClick = [this] {
+        clearAllPoints(*this, dm_.ADOConnection1, home_);
+    };
+    menuItem(QStringLiteral("系统设置"), QStringLiteral("数据初始化"))->onClick = [this] {
+        if (initialiseDatabase(*this, dm_.ADOConnection1, home_)) endAtOnce();
+    };
+    registerWindow(QStringLiteral("Tzhengli"), [this](const QString&) {
+        return std::make_unique<Tzhengli>(shell(), dm_.ADOConnection1, home_);
+    });
     menuItem(QStringLiteral("系统设置"), QStringLiteral("退出系统"))->onClick = [this] { requestClose(); };
     menuItem(QStringLiteral("系统帮助"), QStringLiteral("帮助"))->onClick = [this] { openHelp(); };
     menuItem(QStringLiteral("系统帮助"), QStringLiteral("关于"))->onClick = [this] {
         Tguanyu about(shell(), home_);
         shell().showModal(about);
-    };
-    toolButton(QStringLiteral("暂时离开"))->action = [this] {
-        Placeholder dialog(shell(), QStringLiteral("暂时离开"), Kind::Dialog);
-        shell().showModal(dialog);
     };
     toolButton(QStringLiteral("退出"))->action = [this] { requestClose(); };
 }
@@ -167,6 +167,8 @@ kit::Form& TMAIN::openWindow(const QString& kind, const QString& caption) {
     return shell().openChildWindow(caption, [&]() -> std::unique_ptr<kit::Form> {
         auto it = windowKinds_.find(kind);
         if (it != windowKinds_.end()) return it->second(caption);
+        // Only the member query and the consumption history, still being
+        // built, come here.
         return std::make_unique<Placeholder>(shell(), caption, Kind::Child);
     });
 }
@@ -182,7 +184,16 @@ void TMAIN::startTimers() {
     });
 }
 
+void TMAIN::endAtOnce() {
+    // After a restore or an initialisation the database in use is not the
+    // one the screens read: no question, no automatic backup.
+    ended_ = true;
+    close();
+    shell().quit();
+}
+
 bool TMAIN::requestClose() {
+    if (ended_) return true;
     if (shell().message(QStringLiteral("确实要退出本系统吗？"), QStringLiteral("系统提示"), kit::Icon::Question,
                         kit::Buttons::OkCancel) != kit::Answer::Ok)
         return false;

@@ -55,6 +55,9 @@ public:
     // the manual backup and ends the program. Returns false when the window
     // stays open.
     bool requestClose();
+    // Ends the program without the exit question or the automatic backup
+    // (after a restore or an initialisation).
+    void endAtOnce();
     // Opens the help file with the desktop's handler.
     void openHelp();
     // The manual backup of 系统设置 › 数据备份.
@@ -95,6 +98,7 @@ private:
     db::TDM1& dm_;
     QString home_;
     std::map<QString, WindowFactory> windowKinds_;
+    bool ended_ = false;
 };
 
 // "Korvana" with a blank between its characters: "K o r v a n a".

@@ -148,6 +148,9 @@ CREATE INDEX 礼品_礼品名称_单位 ON 礼品(礼品名称, 单位);
 CREATE INDEX 礼品使用记录_单据号 ON 礼品使用记录(单据号);
 CREATE INDEX 礼品使用记录_日期 ON 礼品使用记录(日期);
 CREATE INDEX 礼品入库记录_日期 ON 礼品入库记录(日期);
+CREATE INDEX 挂失记录_日期 ON 挂失记录(日期);
+CREATE INDEX 口头挂失记录_口头挂失日期 ON 口头挂失记录(口头挂失日期);
+CREATE INDEX 礼品使用记录_礼品名称_单位_日期 ON 礼品使用记录(礼品名称, 单位, 日期);
 CREATE INDEX 礼品入库记录_礼品名称_单位_日期 ON 礼品入库记录(礼品名称, 单位, 日期);
 
 PRAGMA user_version = 1;

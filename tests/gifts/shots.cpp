@@ -1,8 +1,10 @@
-// Saves pictures of the stock-in dialog and the stock-in history as the Qt
-// layer draws them, to look at by eye.
+// Saves pictures of the gift screens (stock-in, its history, the stock
+// query, the low-stock alert, the usage history) as the Qt layer draws them,
+// to look at by eye.
 // Usage: gifts_shots [folder]   (default /tmp/shots); runs offscreen.
 
 #include "gifts/install.h"
+#include "gifts/tkucuntixing.h"
 #include "gifts/truku.h"
 #include "program_env.h"
 #include "shots_app.h"
@@ -54,5 +56,23 @@ int main(int argc, char** argv) {
     env.main().menuItem(QStringLiteral("礼品管理"), QStringLiteral("礼品入库"))->click();
     env.shell.modalScripts.push_back([&](kit::Form& f) { ok &= shoot(f, folder + QStringLiteral("/stock-in-history.png")); });
     env.main().menuItem(QStringLiteral("礼品管理"), QStringLiteral("礼品入库历史记录"))->click();
+
+    env.conn().exec(QStringLiteral(
+        "insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values "
+        "('不锈钢保温杯', '个', 30, 150), ('折叠雨伞', '把', 8, 80), ('不锈钢保温杯', '盒', 10, 300), "
+        "('西湖龙井茶叶', '罐', -2, 500)"));
+    env.conn().exec(QStringLiteral(
+        "insert into 礼品使用记录 (单据号, 会员卡号, 会员姓名, 礼品名称, 单位, 数量, 日期, 经手人) values "
+        "('DH2026030500001', 'A0001', '王小明', '折叠雨伞', '把', 1, '2026-03-05', '0001'), "
+        "('DH2026030600002', 'B0107', '李华', '不锈钢保温杯', '个', 2, '2026-03-06', '0002')"));
+    env.shell.modalScripts.push_back([&](kit::Form& f) { ok &= shoot(f, folder + QStringLiteral("/stock-query.png")); });
+    env.main().menuItem(QStringLiteral("礼品管理"), QStringLiteral("礼品库存查询"))->click();
+    env.shell.modalScripts.push_back([&](kit::Form& f) { ok &= shoot(f, folder + QStringLiteral("/usage-history.png")); });
+    env.main().menuItem(QStringLiteral("礼品管理"), QStringLiteral("礼品使用历史记录"))->click();
+    // The alert as it opens after start-up.
+    env.main().shown();
+    env.shell.runTimers();
+    for (kit::Form* f : env.shell.childWindows())
+        if (f->caption() == QStringLiteral("礼品库存警戒提醒")) ok &= shoot(*f, folder + QStringLiteral("/low-stock-alert.png"));
     return ok ? 0 : 1;
 }

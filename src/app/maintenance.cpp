@@ -1,0 +1,155 @@
+#include "app/maintenance.h"
+
+#include "db/error.h"
+#include "db/schema.h"
+#include "kit/failurelog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+
+const QString kInfo = QStringLiteral("提示");
+
+bool okTo(kit::Shell& shell, const QString& text, const QString& caption) {
+    return shell.message(text, caption, kit::Icon::Question, kit::Buttons::OkCancel) == kit::Answer::Ok;
+}
+
+void removeSqliteFiles(const QString& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+// Copies the chosen file to temp and proves the copy is one of ours: it
+// opens with the key and holds every table. The copy, not the chosen file,
+// is opened, so a backup is never written to. Throws db::Error.
+void prepareCheckedCopy(const QString& chosen, const QString& temp) {
+    removeSqliteFiles(temp);
+    QFile source(chosen);
+    QFile target(temp);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw db::Error(QStringLiteral("无法复制“%1”").arg(QDir::toNativeSeparators(chosen)));
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        if (block.isEmpty() && source.error() != QFileDevice::NoError)
+            throw db::Error(source.errorString());
+        if (target.write(block) != block.size()) throw db::Error(target.errorString());
+    }
+    if (!target.flush() || ::fsync(target.handle()) != 0) throw db::Error(target.errorString());
+    target.close();
+
+    db::Connection check;
+    check.open(temp, db::databaseKey(), false, db::tableNames());
+    // One self-contained file again, as a database at rest is.
+    check.execScript(QStringLiteral("PRAGMA journal_mode=DELETE;"));
+    check.close();
+}
+
+}  // namespace
+
+bool backupBefore(db::Connection& conn, const QString& home, const QString& what, const QDateTime& now) {
+    const QString path = QDir(home).filePath(QStringLiteral("backup/%1_%2.bak")
+                                                 .arg(now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")), what));
+    try {
+        QDir(home).mkpath(QStringLiteral("backup"));
+        conn.backupTo(path, db::databaseKey());
+        return true;
+    } catch (const db::Error& e) {
+        kit::logFailure(QStringLiteral("备份 %1").arg(path), e.message());
+        return false;
+    }
+}
+
+void reportBackupFailure(kit::Shell& shell) {
+    shell.message(QStringLiteral("备份数据失败，请重试！"), QStringLiteral("错误"), kit::Icon::Error);
+}
+
+bool restoreDatabase(kit::Form& host, db::Connection& conn, const QString& home) {
+    kit::Shell& shell = host.shell();
+    if (!okTo(shell, QStringLiteral("数据库恢复将要覆盖原来数据库中所有的数据，继续吗？"), QStringLiteral("数据恢复")))
+        return false;
+    kit::FileDialog dialog;
+    dialog.filters = {{QStringLiteral("BAK文件"), QStringLiteral("*.BAK")},
+                      {QStringLiteral("所有文件"), QStringLiteral("*.*")}};
+    const auto choice = shell.openFile(dialog);
+    if (!choice || choice->path.isEmpty()) return false;
+
+    const QString database = db::databasePath(home);
+    const QString temp = database + QStringLiteral(".restore");
+    auto refuse = [&](const QString& why) {
+        kit::logFailure(QStringLiteral("恢复 %1").arg(choice->path), why);
+        removeSqliteFiles(temp);
+        shell.message(QStringLiteral("恢复数据失败，请重试！!"), QStringLiteral("错误"), kit::Icon::Error);
+        return false;
+    };
+    // The database in use is no backup: its latest saves may still be in
+    // its write-ahead log.
+    if (QFileInfo(choice->path).canonicalFilePath() == QFileInfo(database).canonicalFilePath())
+        return refuse(QStringLiteral("选择的是正在使用的数据库文件"));
+    try {
+        prepareCheckedCopy(choice->path, temp);
+    } catch (const db::Error& e) {
+        return refuse(e.message());
+    }
+    if (!backupBefore(conn, home, QStringLiteral("恢复前"))) return refuse(QStringLiteral("当前数据库的备份失败"));
+
+    // The last connection's close folds the write-ahead log into the file;
+    // a log left beside the new file would be replayed into it.
+    conn.close();
+    QFile::remove(database + QStringLiteral("-wal"));
+    QFile::remove(database + QStringLiteral("-shm"));
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(database).constData()) != 0) {
+        try {
+            conn.open(database, db::databaseKey(), false, db::tableNames());
+        } catch (const db::Error& e) {
+            kit::logFailure(QStringLiteral("恢复失败后重新打开数据库"), e.message());
+        }
+        return refuse(QStringLiteral("无法替换数据库文件"));
+    }
+    shell.message(QStringLiteral("恢复数据成功！请重新运行软件继续使用！"), kInfo, kit::Icon::Information);
+    return true;
+}
+
+void clearAllPoints(kit::Form& host, db::Connection& conn, const QString& home) {
+    kit::Shell& shell = host.shell();
+    if (shell.message(QStringLiteral("确实进行积分手动清零？"), QStringLiteral("清零询问"), kit::Icon::Question,
+                      kit::Buttons::YesNo) != kit::Answer::Yes)
+        return;
+    if (!okTo(shell, QStringLiteral("确实进行积分手动清零？该操作将使全部会员的积分变为0，该操作不可恢复！请谨慎操作！"),
+              QStringLiteral("清零提示")))
+        return;
+    if (!backupBefore(conn, home, QStringLiteral("积分清零前"))) return reportBackupFailure(shell);
+    if (!host.attempt([&] {
+            db::Transaction tx(conn);
+            conn.exec(QStringLiteral("update 会员卡信息 set 积分=0"));
+            tx.commit();
+        }))
+        return;
+    shell.message(QStringLiteral("积分手动清零成功！"), QStringLiteral("提示！"), kit::Icon::Information);
+}
+
+bool initialiseDatabase(kit::Form& host, db::Connection& conn, const QString& home) {
+    kit::Shell& shell = host.shell();
+    if (!okTo(shell, QStringLiteral("确实进行数据初始化？该操作将清空数据库的全部内容，该操作不可恢复！请谨慎操作！"),
+              QStringLiteral("数据初始化")))
+        return false;
+    if (!backupBefore(conn, home, QStringLiteral("初始化前"))) {
+        reportBackupFailure(shell);
+        return false;
+    }
+    if (!host.attempt([&] {
+            db::Transaction tx(conn);
+            db::initialiseData(conn);
+            tx.commit();
+        }))
+        return false;
+    shell.message(QStringLiteral("初始化成功！请重新启动软件！"), kInfo, kit::Icon::Information);
+    return true;
+}
+
+}  // namespace app

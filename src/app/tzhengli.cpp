@@ -1,0 +1,51 @@
+#include "app/tzhengli.h"
+
+#include "app/maintenance.h"
+
+namespace app {
+
+Tzhengli::Tzhengli(kit::Shell& shell, db::Connection& conn, QString home)
+    : kit::Form(shell, QStringLiteral("Tzhengli"), QStringLiteral("数据整理"), Kind::Child),
+      warningLine(*this, QStringLiteral("warningLine"), QStringLiteral("历史数据删除（请谨慎操作）")),
+      backupLine(*this, QStringLiteral("backupLine"), QStringLiteral("删除前必须做数据库备份！")),
+      cutOff(*this, QStringLiteral("cutOff")),
+      okButton(*this, QStringLiteral("okButton"), QStringLiteral("确定")),
+      exitButton(*this, QStringLiteral("exitButton"), QStringLiteral("退出")),
+      conn_(conn),
+      home_(std::move(home)) {
+    position = std::make_pair(310, 100);
+    const kit::Style warning{.color = QStringLiteral("red"), .bold = true, .pointSize = 16};
+    warningLine.setStyle(warning);
+    backupLine.setStyle(warning);
+    layout().add(warningLine);
+    layout().add(backupLine);
+    layout().box(kit::Box::Kind::Row).text(QStringLiteral("删除")).add(cutOff).text(QStringLiteral("之前的历史流水数据")).stretch();
+    layout().box(kit::Box::Kind::Row).stretch().add(okButton).add(exitButton).stretch();
+    cutOff.setDate(QDate::currentDate());
+    okButton.onClick = [this] { clearHistory(); };
+    exitButton.onClick = [this] { close(); };
+}
+
+void Tzhengli::clearHistory() {
+    if (shell().message(QStringLiteral("确实删除历史记录？该操作不可恢复！"), QStringLiteral("删除历史记录"),
+                        kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
+        return;
+    if (!backupBefore(conn_, home_, QStringLiteral("历史数据清除前"))) return reportBackupFailure(shell());
+    // Each table by its own date column; rows of the chosen day itself stay.
+    const std::pair<const char*, const char*> tables[] = {
+        {"礼品入库记录", "日期"}, {"礼品使用记录", "日期"}, {"挂失记录", "日期"},
+        {"口头挂失记录", "口头挂失日期"}, {"流水记录", "日期"}, {"消费记录", "日期"},
+    };
+    const QString day = cutOff.date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (!attempt([&] {
+            db::Transaction tx(conn_);
+            for (const auto& [table, column] : tables)
+                conn_.exec(QStringLiteral("delete from %1 where %2<?").arg(QString::fromUtf8(table), QString::fromUtf8(column)),
+                           {day});
+            tx.commit();
+        }))
+        return;
+    shell().message(QStringLiteral("删除成功！"), QStringLiteral("提示"), kit::Icon::Information);
+}
+
+}  // namespace app
