@@ -43,6 +43,10 @@ QString cardNumberOf(int i) { return QStringLiteral("8%1").arg(i, 9, 10, QLatin1
 
 void generateHome(db::Connection& conn, const HomeSize& size) {
     sqlite3* db = conn.handle();
+    // A large page cache while filling (the index inserts land all over their
+    // trees), put back afterwards so that the measurements see the program's.
+    const qint64 cachePages = conn.select(QStringLiteral("PRAGMA cache_size")).number(0, 0);
+    conn.execScript(QStringLiteral("PRAGMA cache_size=-524288;"));
     db::Transaction tx(conn);
     conn.exec(QStringLiteral("insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金) values ('普通卡', 1, 1, 1), "
                              "('银卡', 1, 1, 1), ('金卡', 1, 1, 1), ('钻石卡', 1, 1, 1)"));
@@ -86,6 +90,7 @@ void generateHome(db::Connection& conn, const HomeSize& size) {
             .run(db);
     }
     tx.commit();
+    conn.execScript(QStringLiteral("PRAGMA cache_size=%1;").arg(cachePages));
 }
 
 }  // namespace bench

@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sqlite3.h>
 
@@ -109,16 +111,20 @@ int main(int argc, char** argv) {
     // Member list / overview: the screen shows its first rows once the shared
     // query has fetched; the floor reads the first 40 rows.
     db::Query& list = dm.ADOQuery5;
+    // The peak counts from here: the generator's page cache is not the list's.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    clear.close();
     const double firstScreen = bestMs(1, [&] { list.openWith(QStringLiteral("select * from 会员卡信息")); });
     const double firstRows = bestMs(5, [&] { rawRows(raw, "select * from 会员卡信息", {}, 40); });
     row("member list / overview: first screen", firstScreen, firstRows);
     std::printf("| %-44s | %10.1f MB | %13s | peak %.0f MB |\n", "member list held in memory",
                 list.result().byteSize() / (1024.0 * 1024.0), "–", peakMegabytes());
 
-    // Adding a member: the checks, the insert in its transaction and what the
-    // save path does after it (the member list read again).
+    // Adding a member: the checks and the insert in its transaction (the add
+    // dialog reads the list again only when it closes, measured on its own).
     int next = int(members) + 1;
-    const double save = bestMs(1, [&] {
+    const auto addOne = [&] {
         const QString card = bench::cardNumberOf(next++);
         dm.ADOall.openWith(QStringLiteral("select * from 会员卡信息 where 会员卡号 =?"), {card});
         dm.ADOall.openWith(QStringLiteral("select * from 会员卡信息 where 身份证号 =?"), {QStringLiteral("ID") + card});
@@ -127,8 +133,8 @@ int main(int argc, char** argv) {
         dm.ADOall.execWith(QStringLiteral("insert into 会员卡信息 (会员卡号, 卡类别, 身份证号, 积分) values (?, '普通卡', ?, 0)"),
                            {card, QStringLiteral("ID") + card});
         tx.commit();
-        list.open();
-    });
+    };
+    const double save = bestMs(5, addOne);
     const double insert = bestMs(5, [&] {
         const QByteArray card = bench::cardNumberOf(next++).toUtf8();
         sqlite3_exec(raw, "begin", nullptr, nullptr, nullptr);
@@ -142,6 +148,17 @@ int main(int argc, char** argv) {
         sqlite3_exec(raw, "commit", nullptr, nullptr, nullptr);
     });
     row("add a member (save)", save, insert);
+    const double addClose = bestMs(1, [&] { list.open(); });
+    row("  add dialog closing: list read again", addClose, insert);
+    // Modifying a member: the update, then the list read again (as its save does).
+    const double modify = bestMs(1, [&] {
+        db::Transaction tx(dm.ADOConnection1);
+        dm.ADOall.execWith(QStringLiteral("update 会员卡信息 set 会员姓名=? where 会员卡号=?"),
+                           {QStringLiteral("改名"), bench::cardNumberOf(0)});
+        tx.commit();
+        list.open();
+    });
+    row("modify a member (save)", modify, insert);
 
     // Quick search: one keystroke's statement over the member list.
     const QByteArray pattern = QStringLiteral("%会员12345%").toUtf8();
