@@ -174,15 +174,26 @@ int main(int argc, char** argv) {
     row("quick search, per keystroke, all match", searchAll, scanAll);
 
     // Drop-downs: the goods names offered on a goods line and the addresses.
+    // The program's lists (through the index, one seek per name) and, for
+    // comparison, the plain distinct statements they replaced.
     const double goods = bestMs(3, [&] {
+        db::readDistinct(dm.ADOall, QStringLiteral("消费记录"), QStringLiteral("商品"), QStringLiteral("商品 like ?"),
+                         {QStringLiteral("%%")});
+    });
+    const double goodsScan = bestMs(1, [&] {
         db::readColumn(dm.ADOall, QStringLiteral("select distinct 商品 from 消费记录 where 商品 like ? order by 商品 "),
                        QStringLiteral("商品"), {QStringLiteral("%%")});
     });
     row("goods drop-down, per goods line", goods, 0);
+    row("  (the distinct scan it replaced)", goodsScan, 0);
     const double addresses = bestMs(3, [&] {
+        db::readDistinct(dm.ADOall, QStringLiteral("会员卡信息"), QStringLiteral("地址"), QStringLiteral("地址 <> ''"));
+    });
+    const double addressScan = bestMs(1, [&] {
         db::readColumn(dm.ADOall, QStringLiteral("select distinct 地址 from 会员卡信息"), QStringLiteral("地址"));
     });
     row("address drop-down", addresses, 0);
+    row("  (the distinct scan it replaced)", addressScan, 0);
 
     // The overview's filters, each with few answers.
     struct Filter {

@@ -222,8 +222,8 @@ TEST_F(InstallationTest, FiltersAndHistoryFiguresAreAnsweredFromIndexes)
         {"select 商品 from 消费记录 where (会员卡号 =?)and (增减原因='购物消费') "
          "order by 日期 desc, 时间 desc, 编号 desc, rowid desc limit 1",
          "INDEX 消费记录_会员卡号_增减原因_日期_时间_编号_商品"},
-        {"select (select min(地址) from 会员卡信息 where 地址 > ?)", "COVERING INDEX 会员卡信息_地址"},
-        {"select (select min(商品) from 消费记录 where 商品 > ?)", "COVERING INDEX 消费记录_商品"},
+        {"select (select 地址 from 会员卡信息 where 地址 > ? order by 地址 limit 1)", "COVERING INDEX 会员卡信息_地址"},
+        {"select (select 商品 from 消费记录 where 商品 > ? order by 商品 limit 1)", "COVERING INDEX 消费记录_商品"},
     };
     for (const Case& c : cases) {
         const QString sql = QString::fromUtf8(c.sql);
