@@ -40,6 +40,7 @@ void TDM1::openDatabase(const QString& home)
         q->close();
     ADOConnection1.close();
     ADOConnection1.open(databasePath(home), databaseKey(), false, tableNames());
+    ensureIndexes(ADOConnection1);
 }
 
 Query* TDM1::queryByName(const QString& name) const

@@ -244,4 +244,16 @@ QStringList readColumn(Query& query, const QString& sql, const QString& column, 
     return values;
 }
 
+QStringList readDistinct(Query& query, const QString& table, const QString& column, const QString& condition,
+                         Params params) {
+    // Each step of the recursion asks the index for the next larger value
+    // ("order by ... limit 1": a min() with a condition would read the range).
+    QString sql = QStringLiteral("with recursive 取值(%2) as (select min(%2) from %1 union all "
+                                 "select (select %2 from %1 where %2 > 取值.%2 order by %2 limit 1) from 取值 where 取值.%2 is not null) "
+                                 "select %2 from 取值 where %2 is not null")
+                      .arg(table, column);
+    if (!condition.isEmpty()) sql += QStringLiteral(" and (%1)").arg(condition);
+    return readColumn(query, sql + QStringLiteral(" order by %1").arg(column), column, std::move(params));
+}
+
 }  // namespace db

@@ -103,4 +103,12 @@ private:
 // in the order the database returns them; the query is closed afterwards.
 QStringList readColumn(Query& query, const QString& sql, const QString& column, Params params = {});
 
+// The values "select distinct <column> from <table> where <condition>" gives,
+// without NULL and in the column's order, found with one seek of an index on
+// the column per distinct value instead of reading every row: a drop-down
+// over millions of rows that repeat a few hundred names. The condition may
+// use '?' for params; the query is closed afterwards.
+QStringList readDistinct(Query& query, const QString& table, const QString& column, const QString& condition = {},
+                         Params params = {});
+
 }  // namespace db

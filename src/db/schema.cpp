@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -156,6 +157,21 @@ CREATE INDEX 礼品入库记录_礼品名称_单位_日期 ON 礼品入库记录
 PRAGMA user_version = 1;
 )sql";
 
+// Indexes added after the first databases were made: a new database gets them
+// with the schema and an older one when it opens (ensureIndexes). They serve
+// the duplicate identity number check, the member overview's filters, the
+// address drop-down and the card lookup's history figures (which read their
+// columns from the index alone).
+const char* const kLaterIndexesSql = R"sql(
+CREATE INDEX IF NOT EXISTS 会员卡信息_身份证号 ON 会员卡信息(身份证号);
+CREATE INDEX IF NOT EXISTS 会员卡信息_卡类别 ON 会员卡信息(卡类别);
+CREATE INDEX IF NOT EXISTS 会员卡信息_积分 ON 会员卡信息(积分);
+CREATE INDEX IF NOT EXISTS 会员卡信息_起用日期 ON 会员卡信息(起用日期);
+CREATE INDEX IF NOT EXISTS 会员卡信息_地址 ON 会员卡信息(地址);
+CREATE INDEX IF NOT EXISTS 流水记录_会员卡号_增减原因_增减积分 ON 流水记录(会员卡号, 增减原因, 增减积分);
+CREATE INDEX IF NOT EXISTS 消费记录_会员卡号_增减原因_日期_时间_编号_商品 ON 消费记录(会员卡号, 增减原因, 日期, 时间, 编号, 商品);
+)sql";
+
 void removeDatabaseFiles(const QString& path)
 {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
@@ -184,11 +200,33 @@ void createSchema(Connection& conn)
     const bool own = sqlite3_get_autocommit(conn.handle()) != 0;
     if (own) {
         Transaction tx(conn);
-        conn.execScript(operatorTableSql() + QString::fromUtf8(kTablesSql));
+        conn.execScript(operatorTableSql() + QString::fromUtf8(kTablesSql) + QString::fromUtf8(kLaterIndexesSql));
         tx.commit();
     } else {
-        conn.execScript(operatorTableSql() + QString::fromUtf8(kTablesSql));
+        conn.execScript(operatorTableSql() + QString::fromUtf8(kTablesSql) + QString::fromUtf8(kLaterIndexesSql));
     }
+}
+
+void ensureIndexes(Connection& conn)
+{
+    // Each index is looked for by preparing a statement that names it: the
+    // schema read when the connection opened answers, so a plain start
+    // neither writes nor reads the file (nor makes its journal files).
+    const QString script = QString::fromUtf8(kLaterIndexesSql);
+    static const QRegularExpression line(QStringLiteral("EXISTS (\\S+) ON (\\S+)\\("));
+    bool missing = false;
+    for (auto it = line.globalMatch(script); it.hasNext() && !missing;) {
+        const QRegularExpressionMatch m = it.next();
+        const QByteArray probe = QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2").arg(m.captured(2), m.captured(1)).toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        missing = sqlite3_prepare_v2(conn.handle(), probe.constData(), -1, &stmt, nullptr) != SQLITE_OK;
+        sqlite3_finalize(stmt);
+    }
+    if (!missing)
+        return;
+    Transaction tx(conn);
+    conn.execScript(script);
+    tx.commit();
 }
 
 void initialiseData(Connection& conn)

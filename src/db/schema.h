@@ -18,6 +18,10 @@ QStringList tableNames();
 // Creates the eleven tables and their indexes on an empty database.
 void createSchema(Connection& conn);
 
+// Creates, in one transaction, the indexes that databases made by earlier
+// versions lack; those that exist are left as they are.
+void ensureIndexes(Connection& conn);
+
 // Leaves the starting rows of a new installation: operator "0001"
 // "系统管理员" with every flag and no password, and the rules row 否/1.
 // The other tables are emptied.

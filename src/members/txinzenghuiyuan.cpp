@@ -35,6 +35,11 @@ Txinzenghuiyuan::Txinzenghuiyuan(kit::Shell& shell, db::TDM1& dm)
     address.onSelect = [this] { phone.setFocus(); };
 
     onShow = [this] { reset(); };
+    onClose = [this] {
+        if (!membersAdded_) return;
+        membersAdded_ = false;
+        refreshMemberList();
+    };
     cardNumber.onExit = [this] { cardNumberExit(); };
     idNumber.onExit = [this] { idNumberExit(); };
     address.onDropDown = [this] { fillAddresses(); };
@@ -85,15 +90,9 @@ void Txinzenghuiyuan::idNumberExit() {
 }
 
 void Txinzenghuiyuan::fillAddresses() {
-    QStringList addresses;
-    db::Query& q = dm_.ADOall;
-    q.openWith(QStringLiteral("select distinct 地址 from 会员卡信息"));
-    for (q.first(); !q.eof(); q.next()) {
-        const QString address = q.fieldByName(QStringLiteral("地址")).asString();
-        if (!address.isEmpty()) addresses << address;
-    }
-    q.close();
-    address.setItems(addresses);
+    // Through the address index: one seek per address, not a read of every member.
+    address.setItems(db::readDistinct(dm_.ADOall, QStringLiteral("会员卡信息"), QStringLiteral("地址"),
+                                      QStringLiteral("地址 <> ''")));
 }
 
 void Txinzenghuiyuan::save() {
@@ -157,7 +156,9 @@ void Txinzenghuiyuan::save() {
         return;
     shell().message(QStringLiteral("新增会员成功！"), kNoticeCaption, kit::Icon::Information);
     clearForNextMember();
-    refreshMemberList();
+    // The list is read again once, when the dialog closes: reading a long
+    // list after every member typed in would make each save wait for it.
+    membersAdded_ = true;
 }
 
 void Txinzenghuiyuan::clearForNextMember() {

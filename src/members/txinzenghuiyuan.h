@@ -21,6 +21,8 @@ private:
     void fillAddresses();
     void save();
     void clearForNextMember();
+
+    bool membersAdded_ = false;   // saved since shown: the member list is read again on closing
 };
 
 }  // namespace members

@@ -89,8 +89,9 @@ GoodsScreen::GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Look
     goodsGrid.setEditor(1, kit::StringGrid::Editor::Combo);
     goodsGrid.setEditor(2, kit::StringGrid::Editor::Text);
     goodsGrid.onComboList = [this](int col, int row, QStringList& items) {
-        items = db::readColumn(dm_.ADOall, QStringLiteral("select distinct 商品 from 消费记录 where 商品 like ? order by 商品 "),
-                               QStringLiteral("商品"), {QStringLiteral("%") + goodsGrid.cell(col, row) + QStringLiteral("%")});
+        // Through the goods index: a few hundred names among millions of rows.
+        items = db::readDistinct(dm_.ADOall, QStringLiteral("消费记录"), QStringLiteral("商品"), QStringLiteral("商品 like ?"),
+                                 {QStringLiteral("%") + goodsGrid.cell(col, row) + QStringLiteral("%")});
     };
 
     lookup.unlockEntry = [this] { unlockEntry(); };

@@ -239,4 +239,34 @@ TEST_F(QueryTest, ResultSortsTextsAsQStringDoes)
     EXPECT_EQ(got, expected);
 }
 
+// The drop-downs' distinct values give what the plain distinct statement gives
+// in the column's order: repeated, empty, NULL, numeric and wildcard names.
+TEST_F(QueryTest, DistinctValuesAsTheDistinctStatementGivesThem)
+{
+    conn.execScript(QStringLiteral(
+        "CREATE TABLE g (商品 TEXT);"
+        "CREATE INDEX g_商品 ON g(商品);"
+        "INSERT INTO g VALUES ('苹果'), ('Apple'), ('苹果'), (NULL), (''), ('apple pie'), ('50%'), (12), ('梨'), ('apple');"));
+    struct Case {
+        const char* condition;
+        const char* param;
+    };
+    const Case cases[] = {{"", nullptr},          {"商品 like ?", "%%"},   {"商品 like ?", "%app%"},
+                          {"商品 like ?", "%5%"}, {"商品 like ?", "%没有%"}, {"商品 <> ''", nullptr}};
+    for (const Case& c : cases) {
+        const QString condition = QString::fromUtf8(c.condition);
+        db::Params params;
+        if (c.param) params.emplace_back(QString::fromUtf8(c.param));
+        const QString plain = QStringLiteral("select distinct 商品 from g where 商品 is not null") +
+                              (condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition) +
+                              QStringLiteral(" order by 商品");
+        EXPECT_EQ(db::readDistinct(q, QStringLiteral("g"), QStringLiteral("商品"), condition, params),
+                  db::readColumn(q, plain, QStringLiteral("商品"), params))
+            << c.condition << " " << (c.param ? c.param : "");
+        EXPECT_FALSE(q.active());
+    }
+    conn.exec(QStringLiteral("DELETE FROM g"));
+    EXPECT_TRUE(db::readDistinct(q, QStringLiteral("g"), QStringLiteral("商品")).isEmpty());
+}
+
 }  // namespace

@@ -203,4 +203,58 @@ TEST(DataModule, OpensOnlyAnExistingDatabase)
     EXPECT_FALSE(dm.ADOQuery16.active());
 }
 
+// The statements that must not read every member or history row, and the
+// index each is answered through (a covering index reads no table row).
+TEST_F(InstallationTest, FiltersAndHistoryFiguresAreAnsweredFromIndexes)
+{
+    struct Case {
+        const char* sql;
+        const char* index;
+    };
+    const Case cases[] = {
+        {"select * from 会员卡信息 where 身份证号 =?", "会员卡信息_身份证号"},
+        {"select * from 会员卡信息 where 卡类别=?", "会员卡信息_卡类别"},
+        {"select * from 会员卡信息 where (积分>=?) and (积分<=?)", "会员卡信息_积分"},
+        {"select * from 会员卡信息 where (起用日期 between ? and ?)", "会员卡信息_起用日期"},
+        {"select count(*) as cishu, sum(增减积分) as zongjifen from 流水记录 where (会员卡号 =?)and "
+         "((增减原因='购物消费') or (增减原因='退货减积分'))",
+         "COVERING INDEX 流水记录_会员卡号_增减原因_增减积分"},
+        {"select 商品 from 消费记录 where (会员卡号 =?)and (增减原因='购物消费') "
+         "order by 日期 desc, 时间 desc, 编号 desc, rowid desc limit 1",
+         "INDEX 消费记录_会员卡号_增减原因_日期_时间_编号_商品"},
+        {"select (select 地址 from 会员卡信息 where 地址 > ? order by 地址 limit 1)", "COVERING INDEX 会员卡信息_地址"},
+        {"select (select 商品 from 消费记录 where 商品 > ? order by 商品 limit 1)", "COVERING INDEX 消费记录_商品"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        const db::Result plan = dm.ADOConnection1.select(QStringLiteral("explain query plan ") + sql,
+                                                         db::Params(std::size_t(sql.count(QLatin1Char('?'))), QStringLiteral("x")));
+        QString details;
+        for (qsizetype row = 0; row < plan.rowCount(); ++row) details += plan.text(row, plan.columnCount() - 1) + QLatin1Char('\n');
+        EXPECT_TRUE(details.contains(QString::fromUtf8(c.index))) << c.sql << "\n" << details.toStdString();
+    }
+}
+
+// A database made before these indexes gets them when it opens; its rows stay.
+TEST_F(InstallationTest, AnOlderDatabaseGainsTheLaterIndexesWhenItOpens)
+{
+    const QStringList later = {QStringLiteral("会员卡信息_身份证号"), QStringLiteral("会员卡信息_卡类别"),
+                               QStringLiteral("会员卡信息_积分"), QStringLiteral("会员卡信息_起用日期"),
+                               QStringLiteral("会员卡信息_地址"),
+                               QStringLiteral("流水记录_会员卡号_增减原因_增减积分"),
+                               QStringLiteral("消费记录_会员卡号_增减原因_日期_时间_编号_商品")};
+    for (const QString& index : later) dm.ADOConnection1.exec(QStringLiteral("DROP INDEX %1").arg(index));
+    dm.ADOConnection1.exec(QStringLiteral("insert into 会员卡信息 (会员卡号, 身份证号) values ('1001', '110101199003071234')"));
+
+    dm.openDatabase(home.path());
+    for (const QString& index : later)
+        EXPECT_EQ(dm.ADOConnection1.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?"), {index})
+                      .rowCount(),
+                  1)
+            << index.toStdString();
+    EXPECT_EQ(dm.ADOConnection1.select(QStringLiteral("select * from 会员卡信息 where 身份证号='110101199003071234'")).rowCount(), 1);
+    // Opening again finds them there and changes nothing.
+    EXPECT_NO_THROW(dm.openDatabase(home.path()));
+}
+
 }  // namespace

@@ -112,6 +112,35 @@ TEST_F(MemberDialogFixture, TheAddDialogOpensCleanSavesAndKeepsTheChoicesForTheN
     EXPECT_EQ(shownCards(list.memberGrid), QStringList{"A001"}) << "the list shows the new member";
 }
 
+// Members typed in one after another are not each followed by a read of the
+// whole list: the list shows them, sorted, counted and findable, once the
+// dialog closes.
+TEST_F(MemberDialogFixture, MembersAddedInOneSittingJoinTheSortedListWhenTheDialogCloses) {
+    addMember({.card = "A002", .name = "乙", .points = 20});
+    Txinhuiyuan& list = openMemberList();
+    list.memberGrid.clickTitle(7);   // 积分
+    inAddDialog(list, [&](Txinzenghuiyuan& d) {
+        put(d, d.cardNumber, "A001");
+        put(d, d.memberName, "甲");
+        put(d, d.openingPoints, "30");
+        d.saveButton.click();
+        EXPECT_EQ(shownCards(list.memberGrid), QStringList{"A002"}) << "the save does not read the list again";
+        put(d, d.cardNumber, "A003");
+        put(d, d.memberName, "丙");
+        put(d, d.openingPoints, "10");
+        d.saveButton.click();
+    });
+    EXPECT_EQ(shell.messageTexts(), QStringList({"新增会员成功！", "新增会员成功！"}));
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A003", "A002", "A001"}));
+    EXPECT_EQ(list.memberGrid.footer().value(1), "3");
+    EXPECT_EQ(list.memberGrid.footer().value(7), "60");
+    EXPECT_EQ(list.memberGrid.find("甲"), 2);
+    // Closing without a save leaves the list as it is.
+    list.memberGrid.selectRow(1);
+    inAddDialog(list, [](Txinzenghuiyuan&) {});
+    EXPECT_EQ(list.memberGrid.query().recNo(), 1);
+}
+
 TEST(MemberDialogEnterOrder, WalksTheFieldsAndFollowsTheBirthdayChoice) {
     const struct Case {
         DialogCase dialog;

@@ -77,6 +77,28 @@ TEST_F(ScreenFixture, GoodsLinesMakeTheAmountAndTheirOwnRows) {
     EXPECT_EQ(s.goodsGrid.cell(1, 1), "");
 }
 
+// The goods drop-down offers each earlier goods name once, in order, among
+// those containing what the cell holds; rows without goods offer nothing.
+TEST_F(ScreenFixture, TheGoodsDropDownOffersEarlierGoodsContainingTheCell) {
+    category("金卡", 10);
+    member("A001", "金卡", 0);
+    for (const char* name : {"香蕉", "苹果", "青苹果", "苹果", "Apple"})
+        conn().exec("insert into 消费记录 (编号, 会员卡号, 商品, 消费金额) values ('1', 'A001', ?, 1)", {QString::fromUtf8(name)});
+    conn().exec("insert into 消费记录 (编号, 会员卡号, 商品, 消费金额) values ('2', 'A001', NULL, 1)");
+    Tzengjiajifen& s = purchase();
+    lookUp(s, "A001");
+    const std::pair<const char*, QStringList> cases[] = {
+        {"", {"Apple", "苹果", "青苹果", "香蕉"}},
+        {"苹果", {"苹果", "青苹果"}},
+        {"app", {"Apple"}},
+        {"梨", {}},
+    };
+    for (const auto& [typed, offered] : cases) {
+        s.goodsGrid.setCell(1, 1, QString::fromUtf8(typed));
+        EXPECT_EQ(s.goodsGrid.comboList(1, 1), offered) << typed;
+    }
+}
+
 TEST_F(ScreenFixture, AnIncompleteGoodsLineStopsTheSave) {
     category("金卡", 10);
     member("A001", "金卡", 0);
