@@ -1,7 +1,7 @@
 // The stock query, the low-stock alert with its settings and its opening
 // after start-up, and the gift usage history.
 
-#include "access/permissions.h"
+#include "auth/permissions.h"
 #include "app/settings.h"
 #include "gifts/tkucunchaxun.h"
 #include "gifts/tkucuntixing.h"
