@@ -105,6 +105,12 @@ MemberSheet readMemberSheet(const QString& path, const QString& sheetName,
         return sheet;
     }
 
+    // A text spread over three or more records (thousands of characters)
+    // makes FreeXL lose the whole sheet: it reports no rows at all.
+    if (rows == 0) {
+        sheet.problems << QStringLiteral("工作表“%1”没有内容，或含有过长而无法读取的文字！").arg(wanted);
+        return sheet;
+    }
     // Where each heading stands in the first row.
     std::array<int, 13> at;
     at.fill(-1);

@@ -119,6 +119,7 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
         const char* what;
         std::function<QString(ImportEnv&)> make;
         QStringList expected;   // fragments of the report and the message
+        QString sheet = "sheet1";
     };
     const QString longName(members::kMaxCellLength + 1, QChar(0x4E2D));
     const std::vector<Case> cases = {
@@ -139,7 +140,10 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
              return e.workbook({{.card = "B6"}}, h);
          },
          {"第1行缺少列标题：积分、照片路径"}},
-        {"no such sheet", [](ImportEnv& e) { return e.workbook({{.card = "B7"}}); }, {"没有名为“其他”的工作表"}},
+        {"no such sheet", [](ImportEnv& e) { return e.workbook({{.card = "B7"}}); }, {"没有名为“其他”的工作表"}, "其他"},
+        // Saved by LibreOffice Calc with a 9,000-character name: FreeXL loses the sheet.
+        {"text over several records", [](ImportEnv&) { return QString(KORVANA_TEST_DATA "/long_text_libreoffice.xls"); },
+         {"工作表“long_lo”没有内容，或含有过长而无法读取的文字！"}, "long_lo"},
         {"not a workbook",
          [](ImportEnv& e) {
              QFile f(e.home.path() + "/plain.xls");
@@ -164,7 +168,7 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
         env.addMember({.card = "old", .name = "老会员", .points = std::nullopt});
         const QString path = c.make(env);
         QString report;
-        env.runImport(path, QString(c.what) == "no such sheet" ? "其他" : "sheet1", false, &report);
+        env.runImport(path, c.sheet, false, &report);
         ASSERT_EQ(env.shell.messages.size(), 1u);
         EXPECT_EQ(env.shell.messages[0].icon, Icon::Error);
         EXPECT_TRUE(env.shell.messages[0].text.startsWith("EXCEL文件有错误，没有导入任何会员！")) << env.shell.messages[0].text.toStdString();
@@ -194,6 +198,19 @@ TEST(MemberImport, DryRunListsEveryProblemAndWritesNothing) {
               "第4行：起用日期“2024-13-01”不是日期\n"
               "第2、4行：会员卡号“C1”在表中重复");
     EXPECT_EQ(env.memberCount(), 0);
+}
+
+// Saved by LibreOffice Calc: dates are date cells, points a number cell.
+TEST(MemberImport, ReadsAWorkbookSavedBySpreadsheetProgram) {
+    ImportEnv env;
+    env.runImport(KORVANA_TEST_DATA "/members_libreoffice.xls", "MEMBERS_LO");
+    EXPECT_EQ(env.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString columns = "卡类别, 会员姓名, 生日类型, 生日, 会员生日, 积分, 起用日期";
+    EXPECT_EQ(env.memberRow("L1", columns), "金卡|王五|公历|1985-03-15|3-15|20|2021-06-01");
+    EXPECT_EQ(env.memberRow("L2", columns),
+              "银卡|赵六|无|" + today + "|" + members::monthDayKey(QDate::currentDate()) + "|0|" + today);
+    EXPECT_EQ(env.memberCount(), 2);
 }
 
 TEST(MemberImport, SampleWorkbookIsWrittenOnStartAndImports) {
