@@ -69,7 +69,7 @@ std::optional<Tdaoru::Checked> Tdaoru::dryRun() {
     }
     if (sheetName.text().isEmpty()) sheetName.setText(QStringLiteral("sheet1"));
     MemberSheet sheet = readMemberSheet(path, sheetName.text());
-    if (sheet.problems.isEmpty()) checkAgainstMembers(sheet, dm_);
+    checkAgainstMembers(sheet, dm_);
     Checked checked;
     checked.ok = sheet.problems.isEmpty();
     if (checked.ok)

@@ -3,6 +3,7 @@
 // normalisation of every member afterwards.
 
 #include "kit/export.h"
+#include "members/birthday.h"
 #include "members/memberimport.h"
 #include "members/tdaoru.h"
 #include "members_env.h"
@@ -141,9 +142,9 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
          },
          {"第1行缺少列标题：积分、照片路径"}},
         {"no such sheet", [](ImportEnv& e) { return e.workbook({{.card = "B7"}}); }, {"没有名为“其他”的工作表"}, "其他"},
-        // Saved by LibreOffice Calc with a 9,000-character name: FreeXL loses the sheet.
+        // Saved by LibreOffice Calc with a 9,000-character name: FreeXL cannot read it.
         {"text over several records", [](ImportEnv&) { return QString(KORVANA_TEST_DATA "/long_text_libreoffice.xls"); },
-         {"工作表“long_lo”没有内容，或含有过长而无法读取的文字！"}, "long_lo"},
+         {"long_text_libreoffice.xls”不是Excel 97-2003工作簿（.xls），或文件已损坏！"}, "long_lo"},
         {"not a workbook",
          [](ImportEnv& e) {
              QFile f(e.home.path() + "/plain.xls");
