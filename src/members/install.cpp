@@ -1,13 +1,17 @@
 #include "members/install.h"
 
-#include "app/placeholder.h"
+#include "members/memberimport.h"
 #include "members/tcanshu.h"
+#include "members/tdaoru.h"
 #include "members/tkaleibiexiugai.h"
 #include "members/tleibie.h"
 #include "members/tquanbuhuiyuan.h"
 #include "members/txinhuiyuan.h"
 #include "members/txinzenghuiyuan.h"
 #include "members/txiugaihuiyuan.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace members {
 
@@ -20,9 +24,18 @@ void install(app::Program& program) {
     const MemberDialogs memberDialogs{
         program.keep(std::make_unique<Txinzenghuiyuan>(shell, dm)),
         program.keep(std::make_unique<Txiugaihuiyuan>(shell, dm)),
-        // The member import is not there yet: its button says so.
-        program.keep(std::make_unique<app::Placeholder>(shell, QStringLiteral("导入会员档案"), kit::Form::Kind::Dialog)),
+        program.keep(std::make_unique<Tdaoru>(shell, dm)),
     };
+
+    // The import dialog points the operator to this sample; a home folder
+    // without it gets one. A failure to write it stops nothing.
+    const QString sample = QDir(program.home()).filePath(QStringLiteral("会员档案.xls"));
+    if (!QFileInfo::exists(sample)) {
+        try {
+            writeSampleWorkbook(sample);
+        } catch (const std::exception&) {
+        }
+    }
 
     app::TMAIN& main = program.mainWindow();
     // The menu item 会员卡类别设置 opens the window of this kind.

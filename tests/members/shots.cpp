@@ -3,7 +3,10 @@
 // layer draws them, to look at by eye.
 // Usage: members_shots [folder]   (default /tmp/shots); runs offscreen.
 
+#include "kit/export.h"
+#include "members/memberimport.h"
 #include "members/tcanshu.h"
+#include "members/tdaoru.h"
 #include "members_env.h"
 #include "shots_app.h"
 #include "ui/formwidget.h"
@@ -91,5 +94,26 @@ int main(int argc, char** argv) {
 
     members::Tquanbuhuiyuan& overview = env.openOverview();
     ok &= shoot(overview, folder + QStringLiteral("/member-overview.png"));
+
+    // The import dialog after a dry run of a workbook with problems.
+    const QString workbook = env.home.file(QStringLiteral("members.xls"));
+    kit::ExportTable table;
+    for (const QString& h : members::kImportHeadings) table.titles << h;
+    const QList<QStringList> rows = {
+        {"8800001", "金卡", "张伟"},
+        {"9900001", "金卡", "孙丽", "女", "", "公历", "1990-02-30"},
+        {"9900002", "银卡", "周杰", "男", "", "无", "", "一百"},
+        {"9900003", "金卡", "吴刚"},
+        {"9900003", "金卡", "郑洁"}};
+    table.rows = rows.size();
+    table.cell = [&rows](qsizetype r, int c) { return c < rows[r].size() ? rows[r][c] : QString(); };
+    kit::writeXlsFile(table, workbook);
+    env.shell.modalScripts.push_back([&](kit::Form& f) {
+        auto& d = dynamic_cast<members::Tdaoru&>(f);
+        d.filePath.setText(workbook);
+        d.checkButton.click();
+        ok &= shoot(d, folder + QStringLiteral("/member-import-dry-run.png"));
+    });
+    memberList.importButton.click();
     return ok ? 0 : 1;
 }

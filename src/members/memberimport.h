@@ -1,0 +1,56 @@
+#pragma once
+// Reading the members of a worksheet of an Excel 97-2003 workbook, the dry
+// run that finds every problem of the sheet at once, and the import itself.
+// The import dialog uses these; the benchmark and the tests call them too.
+
+#include "db/dm1.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace members {
+
+// The thirteen headings of the first sheet row, in the order of kImportColumns.
+extern const std::array<QString, 13> kImportHeadings;
+// The member column each heading fills (照片路径 fills 照片).
+extern const std::array<QString, 13> kImportColumns;
+
+// A cell longer than this is refused: no member field is that long, and
+// texts spread over several records are where the workbook reader is weak.
+constexpr int kMaxCellLength = 255;
+
+struct MemberRow {
+    int sheetRow = 0;                     // 1-based, as a spreadsheet numbers it
+    std::array<QString, 13> values;       // as read, trimmed dates/points
+    std::optional<double> points;         // nothing when the cell is empty
+};
+
+struct MemberSheet {
+    std::vector<MemberRow> rows;          // rows with a card number, sheet order
+    QStringList problems;                 // each names its sheet row; empty: importable
+};
+
+// Reads the named worksheet (compared without regard to case; empty names
+// "sheet1"). Never throws for a bad file: a file that is no workbook, a
+// missing sheet or heading, an unreadable date or number, a cell too long
+// are problems. progress(done, total) is called now and then.
+MemberSheet readMemberSheet(const QString& path, const QString& sheetName,
+                            const std::function<void(qsizetype, qsizetype)>& progress = {});
+
+// Adds the problems the database sees: a card number repeated in the sheet
+// or already a member's. Each lookup uses the unique card number index.
+void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm);
+
+// Inserts the rows and normalises every member (生日, 会员生日, 起用日期,
+// 积分). Runs inside the caller's transaction; throws on any error.
+void importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate& today,
+                   const std::function<void(qsizetype, qsizetype)>& progress = {});
+
+// Writes the sample workbook with the headings and one example member.
+void writeSampleWorkbook(const QString& path);
+
+}  // namespace members

@@ -1,0 +1,46 @@
+#pragma once
+// The member import dialog: reads the members of a worksheet of an Excel
+// 97-2003 workbook, checks the whole sheet first (the dry run) and adds them
+// all in one transaction, or none when the sheet has a problem.
+
+#include "db/dm1.h"
+#include "kit/controls.h"
+#include "kit/form.h"
+#include "kit/layout.h"
+#include "members/memberimport.h"
+
+#include <optional>
+#include <vector>
+
+namespace members {
+
+class Tdaoru : public kit::Form {
+public:
+    Tdaoru(kit::Shell& shell, db::TDM1& dm);
+
+    kit::GroupBox noteGroup;        // 说明
+    kit::GroupBox fileGroup;        // 选择EXCEL文件
+    kit::Edit filePath;             // 文件路径
+    kit::Button chooseFileButton;   // "..."
+    kit::Edit sheetName;            // 工作表名称
+    kit::GroupBox reportGroup;      // 检查结果
+    kit::Edit dryRunReport;         // every problem of the sheet, one a line
+    kit::Button checkButton;        // 检查 (the dry run)
+    kit::Button importButton;       // 开始导入
+    kit::Button exitButton;         // 退出
+
+private:
+    void chooseFile();
+    // Reads and checks the sheet, shows the report; nothing when the path is
+    // refused. The rows to import when there is no problem.
+    struct Checked {
+        bool ok = false;
+        std::vector<MemberRow> rows;
+    };
+    std::optional<Checked> dryRun();
+    void startImport();
+
+    db::TDM1& dm_;
+};
+
+}  // namespace members

@@ -1,0 +1,228 @@
+// The member import dialog: reading a worksheet, the dry run that names
+// every problem with its sheet row, the all-or-nothing import and the
+// normalisation of every member afterwards.
+
+#include "kit/export.h"
+#include "members/birthday.h"
+#include "members/memberimport.h"
+#include "members/tdaoru.h"
+#include "members_env.h"
+
+#include <QDate>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using kit::Icon;
+
+namespace {
+
+const QStringList kHeadings = {"会员卡号", "卡类别", "会员姓名", "性别", "身份证号", "生日类型", "生日",
+                               "积分", "地址", "固定电话", "起用日期", "手机", "照片路径"};
+
+// A sheet row by the cells that matter here; the rest stay empty.
+struct SheetRow {
+    QString card, category = "金卡", name, birthday, points, issueDate;
+};
+
+QStringList cells(const SheetRow& r) {
+    return {r.card, r.category, r.name, "男", "", "公历", r.birthday, r.points, "", "", r.issueDate, "", ""};
+}
+
+struct ImportEnv : MembersEnv {
+    // A workbook written by our own writer; its sheet is "Sheet1".
+    QString workbook(const std::vector<SheetRow>& rows, QStringList headings = kHeadings) {
+        QList<QStringList> table;
+        for (const SheetRow& r : rows) table << cells(r);
+        return rawWorkbook(headings, table);
+    }
+    QString rawWorkbook(const QStringList& headings, const QList<QStringList>& table) {
+        const QString path = home.path() + "/import.xls";
+        kit::ExportTable t;
+        t.titles = headings;
+        t.rows = table.size();
+        t.cell = [table](qsizetype r, int c) { return c < table[r].size() ? table[r][c] : QString(); };
+        kit::writeXlsFile(t, path);
+        return path;
+    }
+    // Opens the dialog from the member list and drives it with the script.
+    void inImportDialog(std::function<void(members::Tdaoru&)> script) {
+        members::Txinhuiyuan& list = openMemberList();
+        shell.modalScripts.push_back([script](kit::Form& f) { script(dynamic_cast<members::Tdaoru&>(f)); });
+        list.importButton.click();
+    }
+    // Types the path and the sheet name and clicks the button.
+    void runImport(const QString& path, const QString& sheet = "sheet1", bool dryRunOnly = false,
+                   QString* report = nullptr) {
+        inImportDialog([&](members::Tdaoru& d) {
+            retype(d, d.filePath, path);
+            retype(d, d.sheetName, sheet);
+            (dryRunOnly ? d.checkButton : d.importButton).click();
+            if (report) *report = d.dryRunReport.text();
+            dialogClosed = d.isClosing();
+        });
+    }
+    bool dialogClosed = false;   // whether the last run closed the dialog
+    qsizetype memberCount() { return count("select * from 会员卡信息"); }
+};
+
+TEST(MemberImport, PathOfBlanksIsRefusedAndFocusesThePath) {
+    ImportEnv env;
+    env.inImportDialog([&](members::Tdaoru& d) {
+        EXPECT_EQ(d.sheetName.text(), "sheet1");
+        retype(d, d.filePath, "   ");
+        d.importButton.click();
+        ASSERT_EQ(env.shell.messages.size(), 1u);
+        EXPECT_EQ(env.shell.messages[0].text, "请正确选择相关EXCEL文件的路径！");
+        EXPECT_EQ(env.shell.messages[0].caption, "警告");
+        EXPECT_EQ(env.shell.messages[0].icon, Icon::Warning);
+        EXPECT_EQ(d.focused(), &d.filePath);
+    });
+}
+
+TEST(MemberImport, ImportsRowsSkipsCardlessOnesAndNormalisesEveryMember) {
+    ImportEnv env;
+    // An older member without a birthday or issue date is normalised too.
+    env.addMember({.card = "old", .name = "老会员", .points = std::nullopt, .startDate = "", .birthday = "", .monthDay = ""});
+    const QString path = env.workbook({
+        {.card = "A1", .name = "三月", .birthday = "1990-03-15", .points = "12.5", .issueDate = "2020/1/2"},
+        {.card = "", .name = "无卡号"},
+        {.card = "A2", .category = "不存在的类别", .name = "空白"},
+    });
+    env.runImport(path, "");   // an empty sheet name reads sheet1
+
+    ASSERT_EQ(env.shell.messages.size(), 1u);
+    EXPECT_EQ(env.shell.messages[0].text, "从EXCEL批量导入会员档案成功!");
+    EXPECT_EQ(env.shell.messages[0].caption, "提示");
+    EXPECT_EQ(env.shell.messages[0].icon, Icon::Information);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString todayKey = members::monthDayKey(QDate::currentDate());
+    const QString columns = "卡类别, 会员姓名, 生日, 会员生日, 积分, 起用日期";
+    EXPECT_EQ(env.memberRow("A1", columns), "金卡|三月|1990-03-15|3-15|12.5|2020-01-02");
+    EXPECT_EQ(env.memberRow("A2", columns), "不存在的类别|空白|" + today + "|" + todayKey + "|0|" + today);
+    EXPECT_EQ(env.memberRow("old", columns), "金卡|老会员|" + today + "|" + todayKey + "|0|" + today);
+    EXPECT_EQ(env.memberCount(), 3);
+    EXPECT_TRUE(env.dialogClosed);
+}
+
+TEST(MemberImport, SheetOfCardlessRowsAddsNothingButNormalises) {
+    ImportEnv env;
+    env.addMember({.card = "old", .name = "老会员", .points = std::nullopt});
+    env.runImport(env.workbook({{.card = "", .name = "甲"}, {.card = "", .name = "乙"}}));
+    EXPECT_EQ(env.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+    EXPECT_EQ(env.memberCount(), 1);
+    EXPECT_EQ(env.memberRow("old", "积分"), "0");
+}
+
+// Each broken workbook is refused as a whole, with the rows named, and
+// nothing is written.
+TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
+    struct Case {
+        const char* what;
+        std::function<QString(ImportEnv&)> make;
+        QStringList expected;   // fragments of the report and the message
+        QString sheet = "sheet1";
+    };
+    const QString longName(members::kMaxCellLength + 1, QChar(0x4E2D));
+    const std::vector<Case> cases = {
+        {"repeated card", [](ImportEnv& e) { return e.workbook({{.card = "B1"}, {.card = "B2"}, {.card = "B1"}}); },
+         {"第2、4行：会员卡号“B1”在表中重复"}},
+        {"card of a member", [](ImportEnv& e) { return e.workbook({{.card = "B2"}, {.card = "old"}}); },
+         {"第3行：会员卡号“old”已经存在"}},
+        {"bad date and number",
+         [](ImportEnv& e) { return e.workbook({{.card = "B3", .birthday = "1990-02-30"}, {.card = "B4", .points = "1.2.3"}}); },
+         {"第2行：生日“1990-02-30”不是日期", "第3行：积分“1.2.3”不是数字"}},
+        {"cell too long", [longName](ImportEnv& e) { return e.workbook({{.card = "B5", .name = longName}}); },
+         {"第2行：“会员姓名”超过255个字符"}},
+        {"missing heading",
+         [](ImportEnv& e) {
+             QStringList h = kHeadings;
+             h.removeAll("照片路径");
+             h.removeAll("积分");
+             return e.workbook({{.card = "B6"}}, h);
+         },
+         {"第1行缺少列标题：积分、照片路径"}},
+        {"no such sheet", [](ImportEnv& e) { return e.workbook({{.card = "B7"}}); }, {"没有名为“其他”的工作表"}, "其他"},
+        // Saved by LibreOffice Calc with a 9,000-character name: FreeXL cannot read it.
+        {"text over several records", [](ImportEnv&) { return QString(KORVANA_TEST_DATA "/long_text_libreoffice.xls"); },
+         {"long_text_libreoffice.xls”不是Excel 97-2003工作簿（.xls），或文件已损坏！"}, "long_lo"},
+        {"not a workbook",
+         [](ImportEnv& e) {
+             QFile f(e.home.path() + "/plain.xls");
+             f.open(QIODevice::WriteOnly);
+             f.write("会员卡号,卡类别\n1,金卡\n");
+             return f.fileName();
+         },
+         {"不是Excel 97-2003工作簿"}},
+        {"truncated workbook",
+         [](ImportEnv& e) {
+             const QString path = e.workbook({{.card = "B8"}});
+             QFile f(path);
+             f.open(QIODevice::ReadWrite);
+             f.resize(700);
+             return path;
+         },
+         {"不是Excel 97-2003工作簿"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportEnv env;
+        env.addMember({.card = "old", .name = "老会员", .points = std::nullopt});
+        const QString path = c.make(env);
+        QString report;
+        env.runImport(path, c.sheet, false, &report);
+        ASSERT_EQ(env.shell.messages.size(), 1u);
+        EXPECT_EQ(env.shell.messages[0].icon, Icon::Error);
+        EXPECT_TRUE(env.shell.messages[0].text.startsWith("EXCEL文件有错误，没有导入任何会员！")) << env.shell.messages[0].text.toStdString();
+        for (const QString& fragment : c.expected) {
+            EXPECT_TRUE(report.contains(fragment)) << report.toStdString();
+            EXPECT_TRUE(env.shell.messages[0].text.contains(fragment)) << env.shell.messages[0].text.toStdString();
+        }
+        // Nothing written: not even the normalisation of the older member.
+        EXPECT_EQ(env.memberCount(), 1);
+        EXPECT_EQ(env.memberRow("old", "积分"), "");
+        EXPECT_FALSE(env.dialogClosed);
+    }
+}
+
+TEST(MemberImport, DryRunListsEveryProblemAndWritesNothing) {
+    ImportEnv env;
+    const QString path = env.workbook({{.card = "C1", .birthday = "昨天"},
+                                       {.card = "C2", .points = "十"},
+                                       {.card = "C1", .issueDate = "2024-13-01"}});
+    QString report;
+    env.runImport(path, "sheet1", true, &report);
+    EXPECT_TRUE(env.shell.messages.empty());
+    EXPECT_EQ(report,
+              "发现4处错误，请修改EXCEL文件后重新导入：\n"
+              "第2行：生日“昨天”不是日期\n"
+              "第3行：积分“十”不是数字\n"
+              "第4行：起用日期“2024-13-01”不是日期\n"
+              "第2、4行：会员卡号“C1”在表中重复");
+    EXPECT_EQ(env.memberCount(), 0);
+}
+
+// Saved by LibreOffice Calc: dates are date cells, points a number cell.
+TEST(MemberImport, ReadsAWorkbookSavedBySpreadsheetProgram) {
+    ImportEnv env;
+    env.runImport(KORVANA_TEST_DATA "/members_libreoffice.xls", "MEMBERS_LO");
+    EXPECT_EQ(env.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString columns = "卡类别, 会员姓名, 生日类型, 生日, 会员生日, 积分, 起用日期";
+    EXPECT_EQ(env.memberRow("L1", columns), "金卡|王五|公历|1985-03-15|3-15|20|2021-06-01");
+    EXPECT_EQ(env.memberRow("L2", columns),
+              "银卡|赵六|无|" + today + "|" + members::monthDayKey(QDate::currentDate()) + "|0|" + today);
+    EXPECT_EQ(env.memberCount(), 2);
+}
+
+TEST(MemberImport, SampleWorkbookIsWrittenOnStartAndImports) {
+    ImportEnv env;
+    const QString sample = env.home.path() + "/会员档案.xls";
+    ASSERT_TRUE(QFile::exists(sample));
+    const members::MemberSheet sheet = members::readMemberSheet(sample, "sheet1");
+    EXPECT_TRUE(sheet.problems.isEmpty()) << sheet.problems.join('\n').toStdString();
+    ASSERT_EQ(sheet.rows.size(), 1u);
+    EXPECT_EQ(sheet.rows[0].sheetRow, 2);
+    EXPECT_EQ(sheet.rows[0].values[6], "1990-03-15");
+}
+
+}  // namespace
