@@ -11,8 +11,8 @@ class Placeholder : public kit::Form {
 public:
     Placeholder(kit::Shell& shell, const QString& caption, Kind kind);
 
-    kit::Label Label1;
-    kit::Button BitBtn1;
+    kit::Label notice;
+    kit::Button exitButton;
 };
 
 }  // namespace app

@@ -13,8 +13,8 @@ class QueryWindow : public kit::Form {
 public:
     QueryWindow(kit::Shell& shell, const QString& caption, db::Query& query);
 
-    kit::DataGrid DBGridEh1;
-    kit::Button BitBtn1;
+    kit::DataGrid grid;
+    kit::Button exitButton;
 };
 
 }  // namespace app

@@ -7,6 +7,27 @@
 // methods below, which run the handlers under the general error handler:
 // an error a handler does not catch stops that handler and is shown with
 // its own text, the product title as caption and an error icon.
+//
+// The contract, in the order things happen:
+// - Enter a field (Tab, Enter, a click, setFocus): the old control's onExit
+//   runs first, with focusDestination() saying where the focus is going; if
+//   it moves the focus elsewhere (a refusal sends it back to its own field),
+//   that wins and the move, or the click that caused it, goes no further.
+//   Then the new control's onFocus. Entering by Tab or Enter selects a
+//   field's whole text; a click puts the caret where it was.
+// - A key: onKeyPress (and the key filter) may change or drop it; the text
+//   changes at the caret (a selection is replaced), then onChange.
+// - Enter: the focused control's onEnter when it has one; else a memo types
+//   a line break, a button clicks, and any other control passes the focus
+//   to the next control of the Enter order that can take it.
+// - A click on a button: the focus moves to it first (exit handlers as
+//   above), then onClick, unless an exit handler kept the focus.
+// - Setters from code: Edit::setText, CheckBox::setChecked,
+//   RadioGroup::setItemIndex and DatePicker::setDate fire onChange/onClick
+//   like the old form library did; ComboBox::setText/setItemIndex do not.
+//   Setters and performClick() run outside the error handler: an error there
+//   belongs to the handler that called them.
+// - A save runs its transaction inside attempt(); messages come after it.
 
 #include "kit/control.h"
 #include "kit/layout.h"
