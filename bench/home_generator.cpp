@@ -37,7 +37,7 @@ private:
 
 QByteArray u8(const QString& s) { return s.toUtf8(); }
 
-}  // namespace
+} // namespace
 
 QString cardNumberOf(int i) { return QStringLiteral("8%1").arg(i, 9, 10, QLatin1Char('0')); }
 
@@ -48,8 +48,9 @@ void generateHome(db::Connection& conn, const HomeSize& size) {
     const qint64 cachePages = conn.select(QStringLiteral("PRAGMA cache_size")).number(0, 0);
     conn.execScript(QStringLiteral("PRAGMA cache_size=-524288;"));
     db::Transaction tx(conn);
-    conn.exec(QStringLiteral("insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金) values ('普通卡', 1, 1, 1), "
-                             "('银卡', 1, 1, 1), ('金卡', 1, 1, 1), ('钻石卡', 1, 1, 1)"));
+    conn.exec(
+        QStringLiteral("insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金) values ('普通卡', 1, 1, 1), "
+                       "('银卡', 1, 1, 1), ('金卡', 1, 1, 1), ('钻石卡', 1, 1, 1)"));
     const QByteArray common[] = {u8(QStringLiteral("普通卡")), u8(QStringLiteral("银卡")), u8(QStringLiteral("金卡"))};
     const QByteArray rare = QByteArray(kRareCategory);
     const QDate firstDay(2015, 1, 1);
@@ -71,10 +72,13 @@ void generateHome(db::Connection& conn, const HomeSize& size) {
             .run(db);
     }
 
-    Insert journal(db, "insert into 流水记录 (编号, 会员卡号, 会员姓名, 增减积分, 增减原因, 兑换礼品, 返现金, 日期, 时间, 经手人) "
-                       "values (?, ?, ?, ?, '购物消费', '', 0, ?, '10:00:00', '0001')");
-    Insert consumption(db, "insert into 消费记录 (编号, 会员卡号, 会员姓名, 商品, 消费金额, 增减原因, 日期, 时间, 经手人) "
-                           "values (?, ?, ?, ?, ?, '购物消费', ?, '10:00:00', '0001')");
+    Insert journal(
+        db,
+        "insert into 流水记录 (编号, 会员卡号, 会员姓名, 增减积分, 增减原因, 兑换礼品, 返现金, 日期, 时间, 经手人) "
+        "values (?, ?, ?, ?, '购物消费', '', 0, ?, '10:00:00', '0001')");
+    Insert consumption(db,
+                       "insert into 消费记录 (编号, 会员卡号, 会员姓名, 商品, 消费金额, 增减原因, 日期, 时间, 经手人) "
+                       "values (?, ?, ?, ?, ?, '购物消费', ?, '10:00:00', '0001')");
     const qint64 each = size.historyRows / 2;
     for (qint64 n = 0; n < each && size.members > 0; ++n) {
         const int i = int((n * 7919) % size.members);
@@ -83,7 +87,9 @@ void generateHome(db::Connection& conn, const HomeSize& size) {
         const QByteArray name = u8(QStringLiteral("会员%1").arg((i * 7919LL) % size.members));
         const QByteArray day = u8(firstDay.addDays(int(n % 4000)).toString(QStringLiteral("yyyy-MM-dd")));
         journal.text(1, number).text(2, card).text(3, name).number(4, double(n % 50)).text(5, day).run(db);
-        consumption.text(1, number).text(2, card).text(3, name)
+        consumption.text(1, number)
+            .text(2, card)
+            .text(3, name)
             .text(4, u8(QStringLiteral("商品%1").arg(n % 200)))
             .number(5, double(n % 500))
             .text(6, day)
@@ -93,4 +99,4 @@ void generateHome(db::Connection& conn, const HomeSize& size) {
     conn.execScript(QStringLiteral("PRAGMA cache_size=%1;").arg(cachePages));
 }
 
-}  // namespace bench
+} // namespace bench

@@ -25,4 +25,4 @@ void generateHome(db::Connection& conn, const HomeSize& size);
 // The card number of member i (0-based), as the generator writes it.
 QString cardNumberOf(int i);
 
-}  // namespace bench
+} // namespace bench

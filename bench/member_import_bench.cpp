@@ -36,13 +36,20 @@ int main(int argc, char** argv) {
     table.rows = 65535;
     table.cell = [](qsizetype row, int col) -> QString {
         switch (col) {
-        case 0: return QStringLiteral("9%1").arg(row, 9, 10, QLatin1Char('0'));
-        case 1: return QStringLiteral("金卡");
-        case 2: return QStringLiteral("会员%1").arg(row);
-        case 6: return row % 3 ? QStringLiteral("1985-%1-%2").arg(row % 12 + 1).arg(row % 28 + 1) : QString();
-        case 7: return row % 5 ? QString::number(row % 1000) : QString();
-        case 10: return QStringLiteral("2024-01-02");
-        default: return QString();
+        case 0:
+            return QStringLiteral("9%1").arg(row, 9, 10, QLatin1Char('0'));
+        case 1:
+            return QStringLiteral("金卡");
+        case 2:
+            return QStringLiteral("会员%1").arg(row);
+        case 6:
+            return row % 3 ? QStringLiteral("1985-%1-%2").arg(row % 12 + 1).arg(row % 28 + 1) : QString();
+        case 7:
+            return row % 5 ? QString::number(row % 1000) : QString();
+        case 10:
+            return QStringLiteral("2024-01-02");
+        default:
+            return QString();
         }
     };
     QElapsedTimer t;
@@ -67,7 +74,8 @@ int main(int argc, char** argv) {
         tx.commit();
     }
     const double import = t.nsecsElapsed() / 1e6;
-    std::printf("read %zu rows in %.0f ms, dry run against %d members in %.0f ms, import and normalisation in %.0f ms\n",
-                sheet.rows.size(), read, existing, check, import);
+    std::printf(
+        "read %zu rows in %.0f ms, dry run against %d members in %.0f ms, import and normalisation in %.0f ms\n",
+        sheet.rows.size(), read, existing, check, import);
     return 0;
 }

@@ -18,13 +18,16 @@ void generate(db::Connection& conn, int members) {
     db::Transaction tx(conn);
     const char* categories[] = {"普通卡", "银卡", "金卡", "钻石卡"};
     for (int i = 0; i < members; ++i) {
-        conn.exec(QStringLiteral("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 生日类型, 生日, 会员生日, 积分, "
-                                 "地址, 固定电话, 手机, 起用日期, 照片, 口头挂失标志) "
-                                 "values (?, ?, ?, ?, ?, '公历', '1990-03-07', '3-7', ?, ?, '010-12345678', ?, '2025-01-02', '', 0)"),
-                  {QStringLiteral("8%1").arg(i, 9, 10, QLatin1Char('0')), QString::fromUtf8(categories[i % 4]),
-                   QStringLiteral("会员%1").arg((i * 7919) % members), i % 2 ? QStringLiteral("男") : QStringLiteral("女"),
-                   QStringLiteral("11010119900307%1").arg(i % 10000, 4, 10, QLatin1Char('0')), double(i % 5000) + 0.5,
-                   QStringLiteral("北京市东城区和平里大街%1号").arg(i % 300), QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0'))});
+        conn.exec(
+            QStringLiteral(
+                "insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 生日类型, 生日, 会员生日, 积分, "
+                "地址, 固定电话, 手机, 起用日期, 照片, 口头挂失标志) "
+                "values (?, ?, ?, ?, ?, '公历', '1990-03-07', '3-7', ?, ?, '010-12345678', ?, '2025-01-02', '', 0)"),
+            {QStringLiteral("8%1").arg(i, 9, 10, QLatin1Char('0')), QString::fromUtf8(categories[i % 4]),
+             QStringLiteral("会员%1").arg((i * 7919) % members), i % 2 ? QStringLiteral("男") : QStringLiteral("女"),
+             QStringLiteral("11010119900307%1").arg(i % 10000, 4, 10, QLatin1Char('0')), double(i % 5000) + 0.5,
+             QStringLiteral("北京市东城区和平里大街%1号").arg(i % 300),
+             QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0'))});
     }
     tx.commit();
 }
@@ -48,7 +51,7 @@ double rawRead(sqlite3* handle, qint64& rows) {
     return t.nsecsElapsed() / 1e6;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -70,14 +70,15 @@ double peakMegabytes() {
 
 void row(const char* action, double program, double floor, const char* unit = "ms") {
     if (floor > 0)
-        std::printf("| %-44s | %10.3f %s | %10.3f %s | %7.2f× |\n", action, program, unit, floor, unit, program / floor);
+        std::printf("| %-44s | %10.3f %s | %10.3f %s | %7.2f× |\n", action, program, unit, floor, unit,
+                    program / floor);
     else
         std::printf("| %-44s | %10.3f %s | %13s | %8s |\n", action, program, unit, "–", "–");
 }
 
 void notMeasured(const char* action, const char* why) { std::printf("| %-44s | %s |\n", action, why); }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -130,8 +131,9 @@ int main(int argc, char** argv) {
         dm.ADOall.openWith(QStringLiteral("select * from 会员卡信息 where 身份证号 =?"), {QStringLiteral("ID") + card});
         dm.ADOall.close();
         db::Transaction tx(dm.ADOConnection1);
-        dm.ADOall.execWith(QStringLiteral("insert into 会员卡信息 (会员卡号, 卡类别, 身份证号, 积分) values (?, '普通卡', ?, 0)"),
-                           {card, QStringLiteral("ID") + card});
+        dm.ADOall.execWith(
+            QStringLiteral("insert into 会员卡信息 (会员卡号, 卡类别, 身份证号, 积分) values (?, '普通卡', ?, 0)"),
+            {card, QStringLiteral("ID") + card});
         tx.commit();
     };
     const double save = bestMs(5, addOne);
@@ -139,8 +141,8 @@ int main(int argc, char** argv) {
         const QByteArray card = bench::cardNumberOf(next++).toUtf8();
         sqlite3_exec(raw, "begin", nullptr, nullptr, nullptr);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(raw, "insert into 会员卡信息 (会员卡号, 卡类别, 身份证号, 积分) values (?, '普通卡', ?, 0)", -1, &stmt,
-                           nullptr);
+        sqlite3_prepare_v2(raw, "insert into 会员卡信息 (会员卡号, 卡类别, 身份证号, 积分) values (?, '普通卡', ?, 0)",
+                           -1, &stmt, nullptr);
         sqlite3_bind_text(stmt, 1, card.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(stmt, 2, card.constData(), -1, SQLITE_STATIC);
         sqlite3_step(stmt);
@@ -163,14 +165,18 @@ int main(int argc, char** argv) {
     // Quick search: one keystroke's statement over the member list.
     const QByteArray pattern = QStringLiteral("%会员12345%").toUtf8();
     const double search = bestMs(3, [&] {
-        list.openWith(QStringLiteral("select * from 会员卡信息 where 会员姓名 like ? escape '\\'"), {QString::fromUtf8(pattern)});
+        list.openWith(QStringLiteral("select * from 会员卡信息 where 会员姓名 like ? escape '\\'"),
+                      {QString::fromUtf8(pattern)});
     });
-    const double scan = bestMs(3, [&] { rawRows(raw, "select * from 会员卡信息 where 会员姓名 like ? escape '\\'", {pattern}); });
+    const double scan =
+        bestMs(3, [&] { rawRows(raw, "select * from 会员卡信息 where 会员姓名 like ? escape '\\'", {pattern}); });
     row("quick search, per keystroke", search, scan);
     const double searchAll = bestMs(1, [&] {
-        list.openWith(QStringLiteral("select * from 会员卡信息 where 会员姓名 like ? escape '\\'"), {QStringLiteral("%会员%")});
+        list.openWith(QStringLiteral("select * from 会员卡信息 where 会员姓名 like ? escape '\\'"),
+                      {QStringLiteral("%会员%")});
     });
-    const double scanAll = bestMs(1, [&] { rawRows(raw, "select * from 会员卡信息 where 会员姓名 like ? escape '\\'", {"%会员%"}); });
+    const double scanAll =
+        bestMs(1, [&] { rawRows(raw, "select * from 会员卡信息 where 会员姓名 like ? escape '\\'", {"%会员%"}); });
     row("quick search, per keystroke, all match", searchAll, scanAll);
 
     // Drop-downs: the goods names offered on a goods line and the addresses.
@@ -203,8 +209,11 @@ int main(int argc, char** argv) {
     };
     const Filter filters[] = {
         {"overview by category (1 in 10,000)", "select * from 会员卡信息 where 卡类别 = ?", {bench::kRareCategory}},
-        {"overview by points (1 in 100,000)", "select * from 会员卡信息 where (积分>=?) and (积分<=?)", {"100.5", "100.5"}},
-        {"overview by issue date (1 in 4,000)", "select * from 会员卡信息 where (起用日期 between ? and ?)",
+        {"overview by points (1 in 100,000)",
+         "select * from 会员卡信息 where (积分>=?) and (积分<=?)",
+         {"100.5", "100.5"}},
+        {"overview by issue date (1 in 4,000)",
+         "select * from 会员卡信息 where (起用日期 between ? and ?)",
          {"2016-06-01", "2016-06-01"}},
     };
     for (const Filter& f : filters) {
@@ -217,10 +226,13 @@ int main(int argc, char** argv) {
             sqlite3_stmt* stmt = nullptr;
             sqlite3_prepare_v2(raw, f.sql, -1, &stmt, nullptr);
             for (int i = 0; i < f.params.size(); ++i) {
-                if (QByteArray(f.sql).contains("积分")) sqlite3_bind_double(stmt, i + 1, 100.5);
-                else sqlite3_bind_text(stmt, i + 1, f.params[i].constData(), -1, SQLITE_STATIC);
+                if (QByteArray(f.sql).contains("积分"))
+                    sqlite3_bind_double(stmt, i + 1, 100.5);
+                else
+                    sqlite3_bind_text(stmt, i + 1, f.params[i].constData(), -1, SQLITE_STATIC);
             }
-            while (sqlite3_step(stmt) == SQLITE_ROW) {}
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+            }
             sqlite3_finalize(stmt);
         });
         row(f.action, program, floor);
@@ -237,22 +249,29 @@ int main(int argc, char** argv) {
         "select 商品 from 消费记录 where (会员卡号 =?)and (增减原因='购物消费') "
         "order by 日期 desc, 时间 desc, 编号 desc, rowid desc limit 1",
     };
-    const double lookup = bestMs(3, [&] {
-        for (int i = 0; i < lookups; ++i) {
-            const QString card = bench::cardNumberOf(int((i * 104729LL) % std::max<qint64>(members, 1)));
-            for (const char* sql : lookupSql) {
-                dm.ADOQuery7.openWith(QString::fromUtf8(sql), {card});
-                dm.ADOQuery7.fieldByName(dm.ADOQuery7.result().columnName(0)).asString();
-                dm.ADOQuery7.close();
-            }
-        }
-    }) * 1000.0 / lookups;
-    const double lookupFloor = bestMs(3, [&] {
-        for (int i = 0; i < lookups; ++i) {
-            const QByteArray card = bench::cardNumberOf(int((i * 104729LL) % std::max<qint64>(members, 1))).toUtf8();
-            for (const char* sql : lookupSql) rawRows(raw, sql, {card});
-        }
-    }) * 1000.0 / lookups;
+    const double lookup = bestMs(3,
+                                 [&] {
+                                     for (int i = 0; i < lookups; ++i) {
+                                         const QString card =
+                                             bench::cardNumberOf(int((i * 104729LL) % std::max<qint64>(members, 1)));
+                                         for (const char* sql : lookupSql) {
+                                             dm.ADOQuery7.openWith(QString::fromUtf8(sql), {card});
+                                             dm.ADOQuery7.fieldByName(dm.ADOQuery7.result().columnName(0)).asString();
+                                             dm.ADOQuery7.close();
+                                         }
+                                     }
+                                 }) *
+                          1000.0 / lookups;
+    const double lookupFloor =
+        bestMs(3,
+               [&] {
+                   for (int i = 0; i < lookups; ++i) {
+                       const QByteArray card =
+                           bench::cardNumberOf(int((i * 104729LL) % std::max<qint64>(members, 1))).toUtf8();
+                       for (const char* sql : lookupSql) rawRows(raw, sql, {card});
+                   }
+               }) *
+        1000.0 / lookups;
     row("card lookup incl. history figures (µs)", lookup, lookupFloor, "us");
 
     // The closing backup: a keyed copy of the live database against a plain
@@ -265,8 +284,8 @@ int main(int argc, char** argv) {
         QFile::remove(copy);
         QFile::copy(db::databasePath(home), copy);
     });
-    std::printf("| %-44s | %10.1f ms | %10.1f ms | %7.2f× | (%.0f MB)\n", "automatic backup at closing", backup, fileCopy,
-                backup / fileCopy, QFileInfo(db::databasePath(home)).size() / (1024.0 * 1024.0));
+    std::printf("| %-44s | %10.1f ms | %10.1f ms | %7.2f× | (%.0f MB)\n", "automatic backup at closing", backup,
+                fileCopy, backup / fileCopy, QFileInfo(db::databasePath(home)).size() / (1024.0 * 1024.0));
     QFile::remove(target);
     QFile::remove(copy);
 

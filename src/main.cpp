@@ -28,11 +28,14 @@ int main(int argc, char** argv) {
     app::Program program(shell, home);
     program.login = [](app::Program& p) { return auth::runLogin(p.shell(), p.DM1(), p.mainWindow()); };
     switch (program.start()) {
-    case app::Program::Outcome::Running: break;
+    case app::Program::Outcome::Running:
+        break;
     case app::Program::Outcome::AlreadyRunning:
-    case app::Program::Outcome::LoginCancelled: return 0;
+    case app::Program::Outcome::LoginCancelled:
+        return 0;
     case app::Program::Outcome::LockFailed:
-    case app::Program::Outcome::DatabaseFailed: return 1;
+    case app::Program::Outcome::DatabaseFailed:
+        return 1;
     }
 
     auth::install(program);

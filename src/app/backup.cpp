@@ -27,7 +27,7 @@ void removeUnfinishedBackups(const QString& folder) {
     for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden)) QFile::remove(dir.filePath(name));
 }
 
-}  // namespace
+} // namespace
 
 bool automaticBackup(db::Connection& conn, const QString& home, const QDate& day) {
     const QString path = automaticBackupPath(home, day);
@@ -60,4 +60,4 @@ void ManualBackup::run(kit::Shell& shell, db::Connection& conn) {
     }
 }
 
-}  // namespace app
+} // namespace app

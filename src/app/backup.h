@@ -29,4 +29,4 @@ private:
     QString proposedName_;
 };
 
-}  // namespace app
+} // namespace app

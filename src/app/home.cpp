@@ -34,4 +34,4 @@ void seedHomeFiles(const QString& home) {
     }
 }
 
-}  // namespace app
+} // namespace app

@@ -18,4 +18,4 @@ QString defaultBackgroundPath(const QString& home);
 // picture and the help file) into the home folder where they are missing.
 void seedHomeFiles(const QString& home);
 
-}  // namespace app
+} // namespace app

@@ -48,4 +48,4 @@ InstanceLock::State InstanceLock::take() {
     return State::Taken;
 }
 
-}  // namespace app
+} // namespace app

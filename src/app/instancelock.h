@@ -28,4 +28,4 @@ private:
     QString failure_;
 };
 
-}  // namespace app
+} // namespace app

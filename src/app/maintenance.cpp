@@ -36,8 +36,7 @@ void prepareCheckedCopy(const QString& chosen, const QString& temp) {
         throw db::Error(QStringLiteral("无法复制“%1”").arg(QDir::toNativeSeparators(chosen)));
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError)
-            throw db::Error(source.errorString());
+        if (block.isEmpty() && source.error() != QFileDevice::NoError) throw db::Error(source.errorString());
         if (target.write(block) != block.size()) throw db::Error(target.errorString());
     }
     if (!target.flush() || ::fsync(target.handle()) != 0) throw db::Error(target.errorString());
@@ -50,11 +49,11 @@ void prepareCheckedCopy(const QString& chosen, const QString& temp) {
     check.close();
 }
 
-}  // namespace
+} // namespace
 
 bool backupBefore(db::Connection& conn, const QString& home, const QString& what, const QDateTime& now) {
-    const QString path = QDir(home).filePath(QStringLiteral("backup/%1_%2.bak")
-                                                 .arg(now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")), what));
+    const QString path = QDir(home).filePath(
+        QStringLiteral("backup/%1_%2.bak").arg(now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")), what));
     try {
         QDir(home).mkpath(QStringLiteral("backup"));
         conn.backupTo(path, db::databaseKey());
@@ -120,7 +119,8 @@ void clearAllPoints(kit::Form& host, db::Connection& conn, const QString& home) 
     if (shell.message(QStringLiteral("确实进行积分手动清零？"), QStringLiteral("清零询问"), kit::Icon::Question,
                       kit::Buttons::YesNo) != kit::Answer::Yes)
         return;
-    if (!okTo(shell, QStringLiteral("确实进行积分手动清零？该操作将使全部会员的积分变为0，该操作不可恢复！请谨慎操作！"),
+    if (!okTo(shell,
+              QStringLiteral("确实进行积分手动清零？该操作将使全部会员的积分变为0，该操作不可恢复！请谨慎操作！"),
               QStringLiteral("清零提示")))
         return;
     if (!backupBefore(conn, home, QStringLiteral("积分清零前"))) return reportBackupFailure(shell);
@@ -152,4 +152,4 @@ bool initialiseDatabase(kit::Form& host, db::Connection& conn, const QString& ho
     return true;
 }
 
-}  // namespace app
+} // namespace app

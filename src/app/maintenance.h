@@ -38,4 +38,4 @@ void clearAllPoints(kit::Form& host, db::Connection& conn, const QString& home);
 // transaction. Returns true when it was done (the program must then end).
 bool initialiseDatabase(kit::Form& host, db::Connection& conn, const QString& home);
 
-}  // namespace app
+} // namespace app

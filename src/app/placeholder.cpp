@@ -13,4 +13,4 @@ Placeholder::Placeholder(kit::Shell& shell, const QString& caption, Kind kind)
     };
 }
 
-}  // namespace app
+} // namespace app

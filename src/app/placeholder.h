@@ -15,4 +15,4 @@ public:
     kit::Button exitButton;
 };
 
-}  // namespace app
+} // namespace app

@@ -13,4 +13,4 @@ QueryWindow::QueryWindow(kit::Shell& shell, const QString& caption, db::Query& q
     exitButton.onClick = [this] { close(); };
 }
 
-}  // namespace app
+} // namespace app

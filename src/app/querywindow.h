@@ -17,4 +17,4 @@ public:
     kit::Button exitButton;
 };
 
-}  // namespace app
+} // namespace app

@@ -6,8 +6,8 @@
 namespace app {
 
 struct CurrentLogin {
-    QString operatorNumber;   // written into every 经手人 column
-    QString typedPassword;    // exactly as typed at login; only the screen lock reads it
+    QString operatorNumber; // written into every 经手人 column
+    QString typedPassword;  // exactly as typed at login; only the screen lock reads it
 };
 
-}  // namespace app
+} // namespace app

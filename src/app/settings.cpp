@@ -11,7 +11,6 @@
 
 #include <iconv.h>
 
-
 // The file is handled as bytes, line by line, so that lines this program does
 // not own (other sections, comments, text in another encoding) are written
 // back exactly as they were read.
@@ -31,7 +30,7 @@ const QByteArray kBom("\xEF\xBB\xBF");
 struct IniFile {
     bool bom = false;
     bool crlf = false;
-    QList<QByteArray> lines;  // without their line endings
+    QList<QByteArray> lines; // without their line endings
 };
 
 // GB18030 bytes as UTF-8, with the C library's converter (Qt's own
@@ -57,7 +56,7 @@ QByteArray gb18030ToUtf8(const QByteArray& data) {
 // bytes, so the foreign line is written back exactly.
 QByteArray asUtf8(const QByteArray& data) {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8.decode(data);   // the decoding runs only when converted
+    const QString decoded = utf8.decode(data); // the decoding runs only when converted
     if (!utf8.hasError() || data.contains('[' + kSettingsSection.toUtf8() + ']')) return data;
     const QByteArray converted = gb18030ToUtf8(data);
     return converted.isEmpty() ? data : converted;
@@ -70,40 +69,32 @@ IniFile parse(QByteArray data) {
         ini.bom = true;
         data.remove(0, kBom.size());
     }
-    if (data.isEmpty())
-        return ini;
+    if (data.isEmpty()) return ini;
     ini.lines = data.split('\n');
-    if (ini.lines.last().isEmpty())  // the file ended with a line break
+    if (ini.lines.last().isEmpty()) // the file ended with a line break
         ini.lines.removeLast();
-    if (!ini.lines.isEmpty() && ini.lines.first().endsWith('\r'))
-        ini.crlf = true;
+    if (!ini.lines.isEmpty() && ini.lines.first().endsWith('\r')) ini.crlf = true;
     for (QByteArray& line : ini.lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
+        if (line.endsWith('\r')) line.chop(1);
     return ini;
 }
 
 QByteArray serialize(const IniFile& ini) {
     const QByteArray eol = ini.crlf ? QByteArray("\r\n") : QByteArray("\n");
     QByteArray out;
-    if (ini.bom)
-        out += kBom;
-    for (const QByteArray& line : ini.lines)
-        out += line + eol;
+    if (ini.bom) out += kBom;
+    for (const QByteArray& line : ini.lines) out += line + eol;
     return out;
 }
 
 // The name of a section line "[name]", or a null array for any other line.
 QByteArray sectionName(const QByteArray& line) {
     const QByteArray t = line.trimmed();
-    if (!t.startsWith('['))
-        return {};
+    if (!t.startsWith('[')) return {};
     const qsizetype close = t.indexOf(']');
-    if (close < 0)
-        return {};
+    if (close < 0) return {};
     QByteArray name = t.mid(1, close - 1).trimmed();
-    if (name.isNull())
-        name = QByteArray("");  // "[]" is a section too, just not ours
+    if (name.isNull()) name = QByteArray(""); // "[]" is a section too, just not ours
     return name;
 }
 
@@ -118,17 +109,13 @@ Location locate(const IniFile& ini, const QByteArray& section, const QByteArray&
     Location loc;
     qsizetype i = 0;
     const qsizetype n = ini.lines.size();
-    while (i < n && sectionName(ini.lines[i]) != section)
-        ++i;
-    if (i == n)
-        return loc;
+    while (i < n && sectionName(ini.lines[i]) != section) ++i;
+    if (i == n) return loc;
     loc.insertAt = i + 1;
     for (++i; i < n; ++i) {
         const QByteArray& line = ini.lines[i];
-        if (!sectionName(line).isNull())
-            break;
-        if (!line.trimmed().isEmpty())
-            loc.insertAt = i + 1;  // after the section's last non-blank line
+        if (!sectionName(line).isNull()) break;
+        if (!line.trimmed().isEmpty()) loc.insertAt = i + 1; // after the section's last non-blank line
         const qsizetype eq = line.indexOf('=');
         if (eq >= 0 && line.left(eq).trimmed() == key) {
             loc.keyLine = i;
@@ -143,8 +130,7 @@ bool needsQuotes(const QString& value) {
 }
 
 QString encode(const QString& value) {
-    if (!needsQuotes(value))
-        return value;
+    if (!needsQuotes(value)) return value;
     QString out = QStringLiteral("\"");
     for (QChar c : value) {
         if (c == u'\\')
@@ -161,8 +147,7 @@ QString encode(const QString& value) {
 }
 
 QString decode(const QString& stored) {
-    if (stored.size() < 2 || !stored.startsWith(u'"') || !stored.endsWith(u'"'))
-        return stored;
+    if (stored.size() < 2 || !stored.startsWith(u'"') || !stored.endsWith(u'"')) return stored;
     const QString inner = stored.mid(1, stored.size() - 2);
     QString out;
     out.reserve(inner.size());
@@ -180,7 +165,7 @@ QString decode(const QString& stored) {
         else if (next == u'\\')
             out += u'\\';
         else {
-            out += c;  // not one of ours: kept as written
+            out += c; // not one of ours: kept as written
             out += next;
         }
     }
@@ -190,20 +175,17 @@ QString decode(const QString& stored) {
 // The raw stored value, or a null string when the file, section or key is missing.
 QString readRaw(const QString& path, const QString& key) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     const IniFile ini = parse(file.readAll());
     const Location loc = locate(ini, kSettingsSection.toUtf8(), key.toUtf8());
-    if (loc.keyLine < 0)
-        return {};
+    if (loc.keyLine < 0) return {};
     const QByteArray& line = ini.lines[loc.keyLine];
     QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1));
-    if (value.isNull())
-        value = QStringLiteral("");
+    if (value.isNull()) value = QStringLiteral("");
     return value;
 }
 
-}  // namespace
+} // namespace
 
 Settings::Settings(const QString& home) : path_(QDir(home).filePath(QStringLiteral("myini.ini"))) {}
 
@@ -265,4 +247,4 @@ bool Settings::write(const std::vector<std::pair<QString, QString>>& values, QSt
     return kit::writeFileAtomically(path_, serialize(ini), reason);
 }
 
-}  // namespace app
+} // namespace app

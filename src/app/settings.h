@@ -33,11 +33,13 @@ public:
     bool writeText(const QString& key, const QString& value, QString* reason = nullptr);
     // Several keys in one atomic write: all of them or none.
     bool write(const std::vector<std::pair<QString, QString>>& values, QString* reason = nullptr);
-    bool writeFlag(const QString& key, bool value) { return writeText(key, value ? QStringLiteral("1") : QStringLiteral("0")); }
+    bool writeFlag(const QString& key, bool value) {
+        return writeText(key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    }
     bool writeInt(const QString& key, int value) { return writeText(key, QString::number(value)); }
 
 private:
     QString path_;
 };
 
-}  // namespace app
+} // namespace app

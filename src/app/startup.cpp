@@ -12,9 +12,7 @@
 namespace app {
 
 Program::Program(kit::Shell& shell, QString home, QString lockDir)
-    : shell_(shell),
-      home_(std::move(home)),
-      lock_(kInstanceLockName, lockDir.isEmpty() ? QDir::tempPath() : lockDir) {}
+    : shell_(shell), home_(std::move(home)), lock_(kInstanceLockName, lockDir.isEmpty() ? QDir::tempPath() : lockDir) {}
 
 Program::~Program() {
     // Child windows show the data module's queries: they go before it does.
@@ -25,8 +23,10 @@ Program::~Program() {
 Program::Outcome Program::start() {
     // Another copy holds the lock: end at once, no window, nothing created.
     switch (lock_.take()) {
-    case InstanceLock::State::Taken: break;
-    case InstanceLock::State::HeldByAnotherCopy: return Outcome::AlreadyRunning;
+    case InstanceLock::State::Taken:
+        break;
+    case InstanceLock::State::HeldByAnotherCopy:
+        return Outcome::AlreadyRunning;
     case InstanceLock::State::Failed:
         kit::logFailure(QStringLiteral("单实例锁"), lock_.failure());
         shell_.message(QStringLiteral("无法确认本程序是否已经在运行，程序将退出：%1").arg(lock_.failure()),
@@ -79,4 +79,4 @@ bool Program::openDatabase() {
     }
 }
 
-}  // namespace app
+} // namespace app

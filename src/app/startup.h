@@ -21,11 +21,11 @@ inline const QString kInstanceLockName = QStringLiteral("Velmorahuiyuanjifen");
 class Program {
 public:
     enum class Outcome {
-        AlreadyRunning,   // another copy runs: end silently
-        LockFailed,       // whether another copy runs could not be told: said why, end
-        DatabaseFailed,   // the message was shown: end
-        LoginCancelled,   // no one logged in: end
-        Running,          // the main window is shown; run the message loop
+        AlreadyRunning, // another copy runs: end silently
+        LockFailed,     // whether another copy runs could not be told: said why, end
+        DatabaseFailed, // the message was shown: end
+        LoginCancelled, // no one logged in: end
+        Running,        // the main window is shown; run the message loop
     };
 
     // lockDir: the folder the single-instance lock's name follows (the
@@ -75,4 +75,4 @@ private:
     std::vector<std::unique_ptr<kit::Form>> longLived_;
 };
 
-}  // namespace app
+} // namespace app

@@ -22,4 +22,4 @@ Tguanyu::Tguanyu(kit::Shell& shell, const QString& home)
     onClick = closeBox;
 }
 
-}  // namespace app
+} // namespace app

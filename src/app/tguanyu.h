@@ -11,8 +11,8 @@ public:
     Tguanyu(kit::Shell& shell, const QString& home);
 
     kit::PictureBox picture;
-    kit::Label productTitle;   // the product title
-    kit::Label versionLine;   // the version line
+    kit::Label productTitle; // the product title
+    kit::Label versionLine;  // the version line
 };
 
-}  // namespace app
+} // namespace app

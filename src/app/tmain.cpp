@@ -48,7 +48,7 @@ void TMAIN::setSlogan(const QString& text) {
 void TMAIN::setBackground(const QString& path) {
     backgroundPath = path;
     background.setVisible(false);
-    background.load(path);   // stays hidden when the picture does not load
+    background.load(path); // stays hidden when the picture does not load
 }
 
 void TMAIN::buildMenus() {
@@ -133,8 +133,9 @@ void TMAIN::wireActions() {
         {"Txiangxijilu", &dm_.ADOQuery8}, {"Tguashilishi", &dm_.ADOQuery9}, {"Tkoutoujilu", &dm_.ADOQuery10}};
     for (const auto& [kind, query] : lists) {
         db::Query* q = query;
-        registerWindow(QString::fromUtf8(kind),
-                       [this, q](const QString& caption) { return std::make_unique<QueryWindow>(shell(), caption, *q); });
+        registerWindow(QString::fromUtf8(kind), [this, q](const QString& caption) {
+            return std::make_unique<QueryWindow>(shell(), caption, *q);
+        });
     }
     menuItem(QStringLiteral("系统设置"), QStringLiteral("数据备份"))->onClick = [this] {
         if (manualBackup.proposedName().isEmpty()) manualBackup = ManualBackup(defaultBackupName);
@@ -149,9 +150,8 @@ void TMAIN::wireActions() {
     menuItem(QStringLiteral("系统设置"), QStringLiteral("数据初始化"))->onClick = [this] {
         if (initialiseDatabase(*this, dm_.ADOConnection1, home_)) endAtOnce();
     };
-    registerWindow(QStringLiteral("Tzhengli"), [this](const QString&) {
-        return std::make_unique<Tzhengli>(shell(), dm_.ADOConnection1, home_);
-    });
+    registerWindow(QStringLiteral("Tzhengli"),
+                   [this](const QString&) { return std::make_unique<Tzhengli>(shell(), dm_.ADOConnection1, home_); });
     menuItem(QStringLiteral("系统设置"), QStringLiteral("退出系统"))->onClick = [this] { requestClose(); };
     menuItem(QStringLiteral("系统帮助"), QStringLiteral("帮助"))->onClick = [this] { openHelp(); };
     menuItem(QStringLiteral("系统帮助"), QStringLiteral("关于"))->onClick = [this] {
@@ -197,12 +197,14 @@ bool TMAIN::requestClose() {
     if (shell().message(QStringLiteral("确实要退出本系统吗？"), QStringLiteral("系统提示"), kit::Icon::Question,
                         kit::Buttons::OkCancel) != kit::Answer::Ok)
         return false;
-    close();   // the window goes; what follows happens on the way out
+    close(); // the window goes; what follows happens on the way out
     if (!automaticBackup(dm_.ADOConnection1, home_, QDate::currentDate())) {
         shell().message(QStringLiteral("备份数据失败，请重试！"), QStringLiteral("错误"), kit::Icon::Error);
-    } else if (shell().message(
-                   QStringLiteral("退出系统前软件已经自动进行数据备份！，备份文件名称为当前日期，备份文件存放地址为软件安装目录下的“backup”文件夹下。您还需要再次手动备份，以便保留备份文件副本吗？点击“确定”再次进行备份，点击“取消”不再次备份！"),
-                   QStringLiteral("提示"), kit::Icon::Question, kit::Buttons::OkCancel) == kit::Answer::Ok) {
+    } else if (
+        shell().message(
+            QStringLiteral(
+                "退出系统前软件已经自动进行数据备份！，备份文件名称为当前日期，备份文件存放地址为软件安装目录下的“backup”文件夹下。您还需要再次手动备份，以便保留备份文件副本吗？点击“确定”再次进行备份，点击“取消”不再次备份！"),
+            QStringLiteral("提示"), kit::Icon::Question, kit::Buttons::OkCancel) == kit::Answer::Ok) {
         menuItem(QStringLiteral("系统设置"), QStringLiteral("数据备份"))->click();
     }
     shell().quit();
@@ -217,8 +219,9 @@ void TMAIN::openHelp() {
         return;
     }
     if (!shell().openWithDesktop(path))
-        shell().message(QStringLiteral("无法打开帮助文件“%1”：系统中没有能打开网页的程序。\n请安装网页浏览器后再试。").arg(path),
-                        QStringLiteral("提示"), kit::Icon::Warning);
+        shell().message(
+            QStringLiteral("无法打开帮助文件“%1”：系统中没有能打开网页的程序。\n请安装网页浏览器后再试。").arg(path),
+            QStringLiteral("提示"), kit::Icon::Warning);
 }
 
 kit::MenuItem* TMAIN::menuItem(const QString& menu, const QString& item) const {
@@ -236,4 +239,4 @@ TMAIN::Placement TMAIN::banner1At(int w, int h) { return {(w - kBannerWidth) / 2
 
 TMAIN::Placement TMAIN::banner2At(int w, int h) { return {(w - kBannerWidth) / 2, (h - kBanner2Height) / 2}; }
 
-}  // namespace app
+} // namespace app

@@ -23,12 +23,12 @@ public:
     TMAIN(kit::Shell& shell, db::TDM1& dm, QString home);
 
     // --- values start-up hands over for the whole run --------------------------
-    bool birthdayReminderAtStart = true;   // 提醒
-    bool lowStockAlertAtStart = true;      // 提醒1
+    bool birthdayReminderAtStart = true; // 提醒
+    bool lowStockAlertAtStart = true;    // 提醒1
     QString shopName;
     QString slogan;
     QString backgroundPath;
-    QString defaultBackupName;             // yyyy-MM-dd of the start
+    QString defaultBackupName; // yyyy-MM-dd of the start
 
     // Sets the shop name: caption "<shop>KorvanaV7.8" and the first banner line.
     void setShopName(const QString& name);
@@ -38,13 +38,13 @@ public:
     void setBackground(const QString& path);
 
     // --- what the frame shows ----------------------------------------------------
-    kit::MenuItem menuBar{QStringLiteral("")};   // its items are the top-level menus
+    kit::MenuItem menuBar{QStringLiteral("")}; // its items are the top-level menus
     std::vector<std::unique_ptr<kit::ToolButton>> toolbar;
-    kit::PictureBox background;                      // background, stretched
-    kit::Label shopNameBanner;                           // banner: shop name
-    kit::Label titleBanner;                           // banner: product title, spaced
-    kit::Label operatorPane;                     // "当前用户为:<operator>"
-    kit::Label sloganPane;                       // scrolls right to left every 20 ms
+    kit::PictureBox background; // background, stretched
+    kit::Label shopNameBanner;  // banner: shop name
+    kit::Label titleBanner;     // banner: product title, spaced
+    kit::Label operatorPane;    // "当前用户为:<operator>"
+    kit::Label sloganPane;      // scrolls right to left every 20 ms
 
     // The login's result; read by every screen that records who did something.
     CurrentLogin currentLogin;
@@ -106,4 +106,4 @@ QString spacedTitle();
 // The version text of the caption.
 inline const QString kVersionText = QStringLiteral("V7.8");
 
-}  // namespace app
+} // namespace app

@@ -19,7 +19,12 @@ Tzhengli::Tzhengli(kit::Shell& shell, db::Connection& conn, QString home)
     backupLine.setStyle(warning);
     layout().add(warningLine);
     layout().add(backupLine);
-    layout().box(kit::Box::Kind::Row).text(QStringLiteral("删除")).add(cutOff).text(QStringLiteral("之前的历史流水数据")).stretch();
+    layout()
+        .box(kit::Box::Kind::Row)
+        .text(QStringLiteral("删除"))
+        .add(cutOff)
+        .text(QStringLiteral("之前的历史流水数据"))
+        .stretch();
     layout().box(kit::Box::Kind::Row).stretch().add(okButton).add(exitButton).stretch();
     cutOff.setDate(QDate::currentDate());
     okButton.onClick = [this] { clearHistory(); };
@@ -33,14 +38,15 @@ void Tzhengli::clearHistory() {
     if (!backupBefore(conn_, home_, QStringLiteral("历史数据清除前"))) return reportBackupFailure(shell());
     // Each table by its own date column; rows of the chosen day itself stay.
     const std::pair<const char*, const char*> tables[] = {
-        {"礼品入库记录", "日期"}, {"礼品使用记录", "日期"}, {"挂失记录", "日期"},
-        {"口头挂失记录", "口头挂失日期"}, {"流水记录", "日期"}, {"消费记录", "日期"},
+        {"礼品入库记录", "日期"},         {"礼品使用记录", "日期"}, {"挂失记录", "日期"},
+        {"口头挂失记录", "口头挂失日期"}, {"流水记录", "日期"},     {"消费记录", "日期"},
     };
     const QString day = cutOff.date().toString(QStringLiteral("yyyy-MM-dd"));
     if (!attempt([&] {
             db::Transaction tx(conn_);
             for (const auto& [table, column] : tables)
-                conn_.exec(QStringLiteral("delete from %1 where %2<?").arg(QString::fromUtf8(table), QString::fromUtf8(column)),
+                conn_.exec(QStringLiteral("delete from %1 where %2<?")
+                               .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
                            {day});
             tx.commit();
         }))
@@ -48,4 +54,4 @@ void Tzhengli::clearHistory() {
     shell().message(QStringLiteral("删除成功！"), QStringLiteral("提示"), kit::Icon::Information);
 }
 
-}  // namespace app
+} // namespace app

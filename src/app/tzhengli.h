@@ -12,11 +12,11 @@ class Tzhengli : public kit::Form {
 public:
     Tzhengli(kit::Shell& shell, db::Connection& conn, QString home);
 
-    kit::Label warningLine;     // 历史数据删除（请谨慎操作）
-    kit::Label backupLine;      // 删除前必须做数据库备份！
-    kit::DatePicker cutOff;     // rows before this day go
-    kit::Button okButton;       // 确定
-    kit::Button exitButton;     // 退出
+    kit::Label warningLine; // 历史数据删除（请谨慎操作）
+    kit::Label backupLine;  // 删除前必须做数据库备份！
+    kit::DatePicker cutOff; // rows before this day go
+    kit::Button okButton;   // 确定
+    kit::Button exitButton; // 退出
 
     void clearHistory();
 
@@ -25,4 +25,4 @@ private:
     QString home_;
 };
 
-}  // namespace app
+} // namespace app

@@ -17,9 +17,8 @@ void install(app::Program& program) {
     main.registerWindow(QStringLiteral("Tcaozuorenyuan"), [&shell, &dm, &main, &modifyDialog](const QString&) {
         return std::make_unique<Tcaozuorenyuan>(shell, dm, main, modifyDialog);
     });
-    main.registerWindow(QStringLiteral("Txinzengcaozuorenyuan"), [&shell, &dm](const QString&) {
-        return std::make_unique<Txinzengcaozuorenyuan>(shell, dm);
-    });
+    main.registerWindow(QStringLiteral("Txinzengcaozuorenyuan"),
+                        [&shell, &dm](const QString&) { return std::make_unique<Txinzengcaozuorenyuan>(shell, dm); });
     main.registerWindow(QStringLiteral("Txiugaimima"), [&shell, &dm, &main](const QString&) {
         return std::make_unique<Txiugaimima>(shell, dm, main.currentLogin);
     });
@@ -29,4 +28,4 @@ void install(app::Program& program) {
     };
 }
 
-}  // namespace auth
+} // namespace auth

@@ -11,4 +11,4 @@ namespace auth {
 
 void install(app::Program& program);
 
-}  // namespace auth
+} // namespace auth

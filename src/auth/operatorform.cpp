@@ -6,7 +6,7 @@ namespace auth {
 
 namespace {
 bool blankOrControl(QChar c) { return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control; }
-}  // namespace
+} // namespace
 
 QString trimmedNumber(const QString& text) {
     qsizetype begin = 0;
@@ -16,8 +16,7 @@ QString trimmedNumber(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-OperatorForm::OperatorForm(kit::Shell& shell, db::TDM1& dm, const QString& className, const QString& caption,
-                           Kind kind)
+OperatorForm::OperatorForm(kit::Shell& shell, db::TDM1& dm, const QString& className, const QString& caption, Kind kind)
     : kit::Form(shell, className, caption, kind),
       basicGroup(*this, QStringLiteral("basicGroup"), QStringLiteral("基本信息"), kit::Box::Kind::Fields),
       operatorNumber(*this, QStringLiteral("operatorNumber")),
@@ -66,4 +65,4 @@ bool OperatorForm::passwordsAgree() {
     return false;
 }
 
-}  // namespace auth
+} // namespace auth

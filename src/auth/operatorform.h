@@ -42,4 +42,4 @@ protected:
 // The text without the blanks and control characters before and after it.
 QString trimmedNumber(const QString& text);
 
-}  // namespace auth
+} // namespace auth

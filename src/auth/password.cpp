@@ -63,7 +63,7 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
-}  // namespace
+} // namespace
 
 QString loginForm(const QString& password) {
     QString folded = password;
@@ -96,4 +96,4 @@ bool exactPasswordMatches(const QString& typed, const QString& stored) {
     return p && sameBytes(derive(typed, p->exactSalt, p->iterations), p->exactHash);
 }
 
-}  // namespace auth
+} // namespace auth

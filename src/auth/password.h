@@ -38,4 +38,4 @@ bool loginPasswordMatches(const QString& typed, const QString& stored);
 // The password change's check: letter case included.
 bool exactPasswordMatches(const QString& typed, const QString& stored);
 
-}  // namespace auth
+} // namespace auth

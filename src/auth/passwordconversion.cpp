@@ -15,7 +15,7 @@ void convertStoredPasswords(db::Connection& conn) {
     };
     std::vector<Conversion> conversions;
     for (qsizetype r = 0; r < rows.rowCount(); ++r) {
-        const QString stored = rows.text(r, 1);   // NULL reads as empty: no password
+        const QString stored = rows.text(r, 1); // NULL reads as empty: no password
         if (!isPasswordHash(stored)) conversions.push_back({rows.text(r, 0), stored, QString()});
     }
     if (conversions.empty()) return;
@@ -28,4 +28,4 @@ void convertStoredPasswords(db::Connection& conn) {
     tx.commit();
 }
 
-}  // namespace auth
+} // namespace auth

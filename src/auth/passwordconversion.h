@@ -12,4 +12,4 @@ namespace auth {
 // converted.
 void convertStoredPasswords(db::Connection& conn);
 
-}  // namespace auth
+} // namespace auth

@@ -5,7 +5,7 @@ namespace auth {
 namespace {
 constexpr int kColumns = 3;
 constexpr int kPerColumn = (kFlagCount + kColumns - 1) / kColumns;
-}  // namespace
+} // namespace
 
 PermissionBoxes::PermissionBoxes(kit::Form& form)
     : group(form, QStringLiteral("permissionGroup"), QStringLiteral("权限列表")) {
@@ -44,4 +44,4 @@ Flags flagsOf(const db::Query& operatorRow) {
     return flags;
 }
 
-}  // namespace auth
+} // namespace auth

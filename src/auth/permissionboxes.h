@@ -16,8 +16,8 @@ class PermissionBoxes {
 public:
     explicit PermissionBoxes(kit::Form& form);
 
-    kit::GroupBox group;   // "权限列表", the boxes in three columns
-    std::array<std::unique_ptr<kit::CheckBox>, kFlagCount> boxes;   // boxes[i] edits column "i+1"
+    kit::GroupBox group;                                          // "权限列表", the boxes in three columns
+    std::array<std::unique_ptr<kit::CheckBox>, kFlagCount> boxes; // boxes[i] edits column "i+1"
 
     kit::CheckBox& box(int flag) { return *boxes[flag - 1]; }
     Flags flags() const;
@@ -36,4 +36,4 @@ private:
 // end (no such operator) gives no flags.
 Flags flagsOf(const db::Query& operatorRow);
 
-}  // namespace auth
+} // namespace auth

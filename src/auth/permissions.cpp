@@ -48,4 +48,4 @@ void gateMainWindow(app::TMAIN& main, const Flags& flags) {
         if (flags[flag.number - 1]) setGated(main, flag, true);
 }
 
-}  // namespace auth
+} // namespace auth

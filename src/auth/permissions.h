@@ -11,14 +11,14 @@
 namespace auth {
 
 struct PermissionFlag {
-    int number;         // column "1" … "27"
-    QString tickBox;    // caption on the operator screens
-    QString menu;       // menu › item it enables
+    int number;      // column "1" … "27"
+    QString tickBox; // caption on the operator screens
+    QString menu;    // menu › item it enables
     QString item;
 };
 
 inline constexpr int kFlagCount = 27;
-using Flags = std::array<bool, kFlagCount>;   // flags[i] is column "i+1"
+using Flags = std::array<bool, kFlagCount>; // flags[i] is column "i+1"
 
 const std::array<PermissionFlag, kFlagCount>& permissionFlags();
 
@@ -26,4 +26,4 @@ const std::array<PermissionFlag, kFlagCount>& permissionFlags();
 // the flags held.
 void gateMainWindow(app::TMAIN& main, const Flags& flags);
 
-}  // namespace auth
+} // namespace auth

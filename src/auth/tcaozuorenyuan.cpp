@@ -7,7 +7,7 @@ namespace auth {
 namespace {
 const QString kCaption = QStringLiteral("提示");
 const QString kAdministrator = QStringLiteral("0001");
-}  // namespace
+} // namespace
 
 Tcaozuorenyuan::Tcaozuorenyuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txiugaicaozuoyuan& modifyDialog)
     : kit::Form(shell, QStringLiteral("Tcaozuorenyuan"), QStringLiteral("操作人员设置"), Kind::Child),
@@ -28,7 +28,14 @@ Tcaozuorenyuan::Tcaozuorenyuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main
     row.add(listGroup);
     listGroup.content().add(operatorGrid);
     row.add(permissions.group);
-    layout().box(kit::Box::Kind::Row).stretch().add(addButton).add(modifyButton).add(deleteButton).add(exitButton).stretch();
+    layout()
+        .box(kit::Box::Kind::Row)
+        .stretch()
+        .add(addButton)
+        .add(modifyButton)
+        .add(deleteButton)
+        .add(exitButton)
+        .stretch();
 
     operatorGrid.fixedCols = 0;
     operatorGrid.rowSelect = true;
@@ -96,8 +103,8 @@ void Tcaozuorenyuan::deleteSelected() {
         shell().message(QStringLiteral("对不起！系统管理员不能删除！"), kCaption, kit::Icon::Error);
         return;
     }
-    if (shell().message(QStringLiteral("确实删除记录？该操作不可恢复！"), QStringLiteral("删除记录"), kit::Icon::Question,
-                        kit::Buttons::OkCancel) != kit::Answer::Ok)
+    if (shell().message(QStringLiteral("确实删除记录？该操作不可恢复！"), QStringLiteral("删除记录"),
+                        kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
         return;
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);
@@ -109,4 +116,4 @@ void Tcaozuorenyuan::deleteSelected() {
     loadList();
 }
 
-}  // namespace auth
+} // namespace auth

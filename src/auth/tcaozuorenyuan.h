@@ -21,7 +21,7 @@ public:
     Tcaozuorenyuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txiugaicaozuoyuan& modifyDialog);
 
     kit::GroupBox listGroup;
-    kit::StringGrid operatorGrid;   // 编号, 姓名; row 0 holds the titles
+    kit::StringGrid operatorGrid; // 编号, 姓名; row 0 holds the titles
     PermissionBoxes permissions;
     kit::Button addButton;
     kit::Button modifyButton;
@@ -43,4 +43,4 @@ private:
     Txiugaicaozuoyuan& modifyDialog_;
 };
 
-}  // namespace auth
+} // namespace auth

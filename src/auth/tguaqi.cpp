@@ -7,7 +7,7 @@ namespace auth {
 namespace {
 const QString kCaption = QStringLiteral("暂时离开");
 const QString kLockedCaption = QStringLiteral("唤醒系统");
-}  // namespace
+} // namespace
 
 Tguaqi::Tguaqi(kit::Shell& shell, const app::CurrentLogin& login)
     : kit::Form(shell, QStringLiteral("Tguaqi"), kCaption, Kind::Dialog),
@@ -62,7 +62,7 @@ void Tguaqi::leave() {
     wakeButton.setVisible(true);
     lockGroup.setCaption(kLockedCaption);
     setCaption(kLockedCaption);
-    passwordEdit.setFocus();   // before the focused 离开 goes
+    passwordEdit.setFocus(); // before the focused 离开 goes
     cancelButton.setVisible(false);
     leaveButton.setVisible(false);
     passwordEdit.clear();
@@ -79,4 +79,4 @@ void Tguaqi::wake() {
     close();
 }
 
-}  // namespace auth
+} // namespace auth

@@ -18,9 +18,9 @@ public:
 
     kit::GroupBox lockGroup;
     kit::Edit passwordEdit;
-    kit::Button leaveButton;    // 离开: locks
-    kit::Button cancelButton;   // 取消: closes, nothing locked
-    kit::Button wakeButton;     // 唤醒: unlocks; shown only while locked
+    kit::Button leaveButton;  // 离开: locks
+    kit::Button cancelButton; // 取消: closes, nothing locked
+    kit::Button wakeButton;   // 唤醒: unlocks; shown only while locked
 
     bool locked() const { return locked_; }
 
@@ -36,4 +36,4 @@ private:
     bool locked_ = false;
 };
 
-}  // namespace auth
+} // namespace auth

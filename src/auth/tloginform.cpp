@@ -139,4 +139,4 @@ bool runLogin(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main) {
     return shell.showModal(dialog) == kit::ModalResult::Ok;
 }
 
-}  // namespace auth
+} // namespace auth

@@ -34,12 +34,12 @@ private:
 
     db::TDM1& dm_;
     app::TMAIN& main_;
-    QStringList passwords_;       // stored hashes; entry i belongs to operator i of the combo box
-    int failedAttempts_ = 0;      // over the whole run
+    QStringList passwords_;  // stored hashes; entry i belongs to operator i of the combo box
+    int failedAttempts_ = 0; // over the whole run
 };
 
 // Converts the passwords still stored as typed, then shows the login
 // modally; true when an operator logged in.
 bool runLogin(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main);
 
-}  // namespace auth
+} // namespace auth

@@ -8,7 +8,7 @@ namespace auth {
 namespace {
 const QString kSelectAll = QStringLiteral("全选");
 const QString kClearAll = QStringLiteral("全清");
-}  // namespace
+} // namespace
 
 Txinzengcaozuorenyuan::Txinzengcaozuorenyuan(kit::Shell& shell, db::TDM1& dm)
     : OperatorForm(shell, dm, QStringLiteral("Txinzengcaozuorenyuan"), QStringLiteral("新增操作人员"), Kind::Child),
@@ -77,4 +77,4 @@ void Txinzengcaozuorenyuan::save() {
     reset();
 }
 
-}  // namespace auth
+} // namespace auth

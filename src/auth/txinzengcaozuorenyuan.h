@@ -11,7 +11,7 @@ class Txinzengcaozuorenyuan : public OperatorForm {
 public:
     Txinzengcaozuorenyuan(kit::Shell& shell, db::TDM1& dm);
 
-    kit::Button toggleButton;   // "全选" ticks all boxes, "全清" unticks them
+    kit::Button toggleButton; // "全选" ticks all boxes, "全清" unticks them
 
 private:
     void reset();
@@ -20,4 +20,4 @@ private:
     bool numberExists(const QString& number);
 };
 
-}  // namespace auth
+} // namespace auth

@@ -63,4 +63,4 @@ void Txiugaicaozuoyuan::save() {
     close();
 }
 
-}  // namespace auth
+} // namespace auth

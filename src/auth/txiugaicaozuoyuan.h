@@ -12,7 +12,7 @@ class Txiugaicaozuoyuan : public OperatorForm {
 public:
     Txiugaicaozuoyuan(kit::Shell& shell, db::TDM1& dm);
 
-    kit::Label passwordNote;   // says that empty password edits keep the password
+    kit::Label passwordNote; // says that empty password edits keep the password
 
     // Shows the dialog modally for the operator with this number.
     kit::ModalResult showFor(const QString& number);
@@ -21,7 +21,7 @@ private:
     void fill();
     void save();
 
-    QString handedOver_;   // the number the list gave
+    QString handedOver_; // the number the list gave
 };
 
-}  // namespace auth
+} // namespace auth

@@ -63,7 +63,8 @@ void Txiugaimima::confirm() {
     const QString hash = hashPassword(confirmPassword.text());
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);
-            dm_.ADOall.execWith(QStringLiteral("update 操作员 set 密码=? where 操作员=?"), {hash, login_.operatorNumber});
+            dm_.ADOall.execWith(QStringLiteral("update 操作员 set 密码=? where 操作员=?"),
+                                {hash, login_.operatorNumber});
             tx.commit();
         }))
         return;
@@ -71,4 +72,4 @@ void Txiugaimima::confirm() {
     close();
 }
 
-}  // namespace auth
+} // namespace auth

@@ -17,7 +17,7 @@ public:
     Txiugaimima(kit::Shell& shell, db::TDM1& dm, const app::CurrentLogin& login);
 
     kit::GroupBox passwordGroup;
-    kit::Edit operatorNumber;    // disabled: the operator logged in
+    kit::Edit operatorNumber; // disabled: the operator logged in
     kit::Edit oldPassword;
     kit::Edit newPassword;
     kit::Edit confirmPassword;
@@ -32,4 +32,4 @@ private:
     const app::CurrentLogin& login_;
 };
 
-}  // namespace auth
+} // namespace auth

@@ -20,47 +20,36 @@ struct StmtDeleter {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
-QString engineText(sqlite3* db)
-{
-    return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
-}
+QString engineText(sqlite3* db) { return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"); }
 
 // The engine's last failure on the handle: its text and its codes.
-Error engineError(sqlite3* db)
-{
-    if (!db)
-        return Error(engineText(db), SQLITE_NOMEM, SQLITE_NOMEM);
+Error engineError(sqlite3* db) {
+    if (!db) return Error(engineText(db), SQLITE_NOMEM, SQLITE_NOMEM);
     return Error(engineText(db), sqlite3_errcode(db), sqlite3_extended_errcode(db));
 }
 
 // Prepares the one statement of sql. Text after it other than blanks and
 // comments is refused: each call runs exactly one statement.
-Stmt prepareOne(sqlite3* db, const QString& sql)
-{
+Stmt prepareOne(sqlite3* db, const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail) != SQLITE_OK)
-        throw engineError(db);
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail) != SQLITE_OK) throw engineError(db);
     Stmt stmt(raw);
-    if (!stmt)
-        throw Error(QStringLiteral("没有要执行的 SQL 语句"));
+    if (!stmt) throw Error(QStringLiteral("没有要执行的 SQL 语句"));
     if (tail && *tail) {
         sqlite3_stmt* rest = nullptr;
         const int rc = sqlite3_prepare_v2(db, tail, -1, &rest, nullptr);
         sqlite3_finalize(rest);
-        if (rc != SQLITE_OK || rest)
-            throw Error(QStringLiteral("一次只能执行一条 SQL 语句"));
+        if (rc != SQLITE_OK || rest) throw Error(QStringLiteral("一次只能执行一条 SQL 语句"));
     }
     return stmt;
 }
 
-void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params)
-{
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params) {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != int(params.size()))
-        throw Error(QStringLiteral("SQL 语句需要 %1 个参数，给出了 %2 个")
-                        .arg(expected).arg(params.size()));
+        throw Error(QStringLiteral("SQL 语句需要 %1 个参数，给出了 %2 个").arg(expected).arg(params.size()));
     for (int i = 0; i < expected; ++i) {
         const Value& p = params[std::size_t(i)];
         int rc = SQLITE_OK;
@@ -71,27 +60,24 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params)
         } else if (std::holds_alternative<QString>(p.v)) {
             const QByteArray utf8 = std::get<QString>(p.v).toUtf8();
             // An empty text is bound as '' (never as NULL).
-            rc = sqlite3_bind_text(stmt, i + 1, utf8.isNull() ? "" : utf8.constData(),
-                                   int(utf8.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(stmt, i + 1, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()),
+                                   SQLITE_TRANSIENT);
         } else {
             rc = sqlite3_bind_null(stmt, i + 1);
         }
-        if (rc != SQLITE_OK)
-            throw engineError(db);
+        if (rc != SQLITE_OK) throw engineError(db);
     }
 }
 
 // Opens a raw handle with the key and proves the key by reading the schema.
 // On failure the handle is closed and db::Error carries the engine's text.
-sqlite3* openKeyed(const QString& path, const QByteArray& key, int flags)
-{
+sqlite3* openKeyed(const QString& path, const QByteArray& key, int flags) {
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK && !key.isEmpty() && sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
         rc = SQLITE_ERROR;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const Error failure = engineError(db);
         sqlite3_close_v2(db);
@@ -100,23 +86,17 @@ sqlite3* openKeyed(const QString& path, const QByteArray& key, int flags)
     return db;
 }
 
-void removeDatabaseFiles(const QString& path)
-{
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
+void removeDatabaseFiles(const QString& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }
 
-}  // namespace
+} // namespace
 
 Connection::Connection() = default;
 
-Connection::~Connection()
-{
-    close();
-}
+Connection::~Connection() { close(); }
 
-void Connection::open(const QString& path, const QByteArray& key, bool create, const QStringList& requiredTables)
-{
+void Connection::open(const QString& path, const QByteArray& key, bool create, const QStringList& requiredTables) {
     close();
     // A folder, a named pipe or a device under the database's name is never
     // opened: reading a pipe would wait for ever.
@@ -140,10 +120,10 @@ void Connection::open(const QString& path, const QByteArray& key, bool create, c
     }
 }
 
-void Connection::checkTables(const QStringList& tables)
-{
+void Connection::checkTables(const QStringList& tables) {
     for (const QString& table : tables) {
-        if (select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table}).rowCount() == 0)
+        if (select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table})
+                .rowCount() == 0)
             throw Error(QStringLiteral("数据库文件不完整：缺少数据表“%1”").arg(table), SQLITE_NOTADB, SQLITE_NOTADB);
         // The first and the last row of each table: a quick look at the pages
         // on both edges of its tree (the backup makes the full check).
@@ -155,8 +135,7 @@ void Connection::checkTables(const QStringList& tables)
 
 bool Connection::inTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
 
-void Connection::close()
-{
+void Connection::close() {
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -165,41 +144,32 @@ void Connection::close()
     keyed_ = false;
 }
 
-void Connection::fail(const QString& what) const
-{
-    if (db_)
-        throw engineError(db_);
+void Connection::fail(const QString& what) const {
+    if (db_) throw engineError(db_);
     throw Error(what);
 }
 
-qint64 Connection::exec(const QString& sql, const Params& params)
-{
-    if (!db_)
-        fail(QStringLiteral("数据库没有打开"));
+qint64 Connection::exec(const QString& sql, const Params& params) {
+    if (!db_) fail(QStringLiteral("数据库没有打开"));
     Stmt stmt = prepareOne(db_, sql);
     bindAll(db_, stmt.get(), params);
     const int before = sqlite3_total_changes(db_);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE)
-        fail(QString());
+    if (rc != SQLITE_DONE) fail(QString());
     return qint64(sqlite3_total_changes(db_) - before);
 }
 
-Result Connection::select(const QString& sql, const Params& params)
-{
-    if (!db_)
-        fail(QStringLiteral("数据库没有打开"));
+Result Connection::select(const QString& sql, const Params& params) {
+    if (!db_) fail(QStringLiteral("数据库没有打开"));
     Stmt stmt = prepareOne(db_, sql);
     bindAll(db_, stmt.get(), params);
     return Result::fetchAll(stmt.get());
 }
 
-void Connection::execScript(const QString& sql)
-{
-    if (!db_)
-        fail(QStringLiteral("数据库没有打开"));
+void Connection::execScript(const QString& sql) {
+    if (!db_) fail(QStringLiteral("数据库没有打开"));
     char* message = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db_));
@@ -208,14 +178,11 @@ void Connection::execScript(const QString& sql)
     }
 }
 
-void Connection::backupTo(const QString& path, const QByteArray& key)
-{
-    if (!db_)
-        fail(QStringLiteral("数据库没有打开"));
+void Connection::backupTo(const QString& path, const QByteArray& key) {
+    if (!db_) fail(QStringLiteral("数据库没有打开"));
     // A plain source copied into a keyed file gives a corrupt copy without
     // any error from the engine, so the two sides must match.
-    if (keyed_ != !key.isEmpty())
-        throw Error(QStringLiteral("备份的源库与目标库的加密方式不一致"));
+    if (keyed_ != !key.isEmpty()) throw Error(QStringLiteral("备份的源库与目标库的加密方式不一致"));
     const QFileInfo target(path);
     if (target.exists() && target.canonicalFilePath() == QFileInfo(path_).canonicalFilePath())
         throw Error(QStringLiteral("不能备份到正在使用的数据库文件"));
@@ -232,19 +199,16 @@ void Connection::backupTo(const QString& path, const QByteArray& key)
             failure = engineText(dest);
         } else {
             int rc;
-            while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_OK
-                   || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                 sqlite3_sleep(10);
-            if (sqlite3_backup_finish(backup) != SQLITE_OK || rc != SQLITE_DONE)
-                failure = engineText(dest);
+            if (sqlite3_backup_finish(backup) != SQLITE_OK || rc != SQLITE_DONE) failure = engineText(dest);
         }
         // The copy is one self-contained file, not a database in WAL mode.
-        if (failure.isEmpty()
-            && sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (failure.isEmpty() &&
+            sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
             failure = engineText(dest);
         sqlite3_close_v2(dest);
-        if (!failure.isEmpty())
-            throw Error(failure);
+        if (!failure.isEmpty()) throw Error(failure);
 
         // The copy must open with the key before it replaces anything.
         sqlite3_close_v2(openKeyed(temp, key, SQLITE_OPEN_READWRITE));
@@ -256,15 +220,12 @@ void Connection::backupTo(const QString& path, const QByteArray& key)
     }
 }
 
-Transaction::Transaction(Connection& conn)
-    : conn_(conn)
-{
+Transaction::Transaction(Connection& conn) : conn_(conn) {
     conn_.exec(QStringLiteral("BEGIN IMMEDIATE"));
     active_ = true;
 }
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     try {
         rollback();
     } catch (...) {
@@ -272,22 +233,17 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::commit()
-{
-    if (!active_)
-        return;
+void Transaction::commit() {
+    if (!active_) return;
     conn_.exec(QStringLiteral("COMMIT"));
     active_ = false;
 }
 
-void Transaction::rollback()
-{
-    if (!active_)
-        return;
+void Transaction::rollback() {
+    if (!active_) return;
     active_ = false;
     // Some errors end the transaction inside the engine already.
-    if (conn_.handle() && !sqlite3_get_autocommit(conn_.handle()))
-        conn_.exec(QStringLiteral("ROLLBACK"));
+    if (conn_.handle() && !sqlite3_get_autocommit(conn_.handle())) conn_.exec(QStringLiteral("ROLLBACK"));
 }
 
-}  // namespace db
+} // namespace db

@@ -75,4 +75,4 @@ private:
     bool active_ = false;
 };
 
-}  // namespace db
+} // namespace db

@@ -27,28 +27,21 @@ TDM1::TDM1()
       ADOQuery22(ADOConnection1, QStringLiteral("ADOQuery22")),
       ADOQuery23(ADOConnection1, QStringLiteral("ADOQuery23"), QStringLiteral("select * from 礼品使用记录")),
       ADOQuery24(ADOConnection1, QStringLiteral("ADOQuery24")),
-      queries_{&ADOall,     &ADO123,     &ADOQuery3,  &ADOQuery4,  &ADOQuery5,  &ADOQuery7,
-               &ADOQuery8,  &ADOQuery9,  &ADOQuery10, &ADOQuery12, &ADOQuery13, &ADOQuery14,
-               &ADOQuery15, &ADOQuery16, &ADOQuery17, &ADOQuery18, &ADOQuery19, &ADOQuery20,
-               &ADOQuery21, &ADOQuery22, &ADOQuery23, &ADOQuery24}
-{
-}
+      queries_{&ADOall,     &ADO123,     &ADOQuery3,  &ADOQuery4,  &ADOQuery5,  &ADOQuery7,  &ADOQuery8,  &ADOQuery9,
+               &ADOQuery10, &ADOQuery12, &ADOQuery13, &ADOQuery14, &ADOQuery15, &ADOQuery16, &ADOQuery17, &ADOQuery18,
+               &ADOQuery19, &ADOQuery20, &ADOQuery21, &ADOQuery22, &ADOQuery23, &ADOQuery24} {}
 
-void TDM1::openDatabase(const QString& home)
-{
-    for (Query* q : queries_)
-        q->close();
+void TDM1::openDatabase(const QString& home) {
+    for (Query* q : queries_) q->close();
     ADOConnection1.close();
     ADOConnection1.open(databasePath(home), databaseKey(), false, tableNames());
     ensureIndexes(ADOConnection1);
 }
 
-Query* TDM1::queryByName(const QString& name) const
-{
+Query* TDM1::queryByName(const QString& name) const {
     for (Query* q : queries_)
-        if (q->name() == name)
-            return q;
+        if (q->name() == name) return q;
     return nullptr;
 }
 
-}  // namespace db
+} // namespace db

@@ -51,4 +51,4 @@ private:
     std::vector<Query*> queries_;
 };
 
-}  // namespace db
+} // namespace db

@@ -24,4 +24,4 @@ private:
     int extendedCode_;
 };
 
-}  // namespace db
+} // namespace db

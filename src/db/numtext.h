@@ -32,4 +32,4 @@ QString moneyText(double value);
 // infinite): it could not be stored and shown as typed.
 std::optional<double> parseNumber(const QString& text);
 
-}  // namespace db
+} // namespace db

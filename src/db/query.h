@@ -69,7 +69,7 @@ public:
     void moveTo(qsizetype row);
     bool eof() const;
     bool bof() const;
-    qsizetype recNo() const { return row_; }   // 0-based current row
+    qsizetype recNo() const { return row_; } // 0-based current row
 
     // Throws db::Error "<query name>: 字段 '<name>' 不存在" when the column is
     // unknown or the query is closed. On an empty result every field is NULL.
@@ -111,4 +111,4 @@ QStringList readColumn(Query& query, const QString& sql, const QString& column, 
 QStringList readDistinct(Query& query, const QString& table, const QString& column, const QString& condition = {},
                          Params params = {});
 
-}  // namespace db
+} // namespace db

@@ -58,8 +58,8 @@ private:
 
     QStringList columns_;
     std::string buf_;
-    std::vector<std::uint64_t> rowStart_;   // start of each stored row in buf_
-    std::vector<std::uint32_t> order_;      // display order -> stored row
+    std::vector<std::uint64_t> rowStart_; // start of each stored row in buf_
+    std::vector<std::uint32_t> order_;    // display order -> stored row
 };
 
-}  // namespace db
+} // namespace db

@@ -17,14 +17,13 @@ namespace {
 
 const int kPermissionFlags = 27;
 
-QString operatorTableSql()
-{
-    QString sql = QStringLiteral("CREATE TABLE 操作员 (\n"
-                                 "  操作员 TEXT,\n"
-                                 "  姓名 TEXT,\n"
-                                 "  密码 TEXT");
-    for (int i = 1; i <= kPermissionFlags; ++i)
-        sql += QStringLiteral(",\n  \"%1\" INTEGER DEFAULT 0").arg(i);
+QString operatorTableSql() {
+    QString sql = QStringLiteral(
+        "CREATE TABLE 操作员 (\n"
+        "  操作员 TEXT,\n"
+        "  姓名 TEXT,\n"
+        "  密码 TEXT");
+    for (int i = 1; i <= kPermissionFlags; ++i) sql += QStringLiteral(",\n  \"%1\" INTEGER DEFAULT 0").arg(i);
     return sql + QStringLiteral("\n);\n");
 }
 
@@ -172,31 +171,24 @@ CREATE INDEX IF NOT EXISTS 流水记录_会员卡号_增减原因_增减积分 O
 CREATE INDEX IF NOT EXISTS 消费记录_会员卡号_增减原因_日期_时间_编号_商品 ON 消费记录(会员卡号, 增减原因, 日期, 时间, 编号, 商品);
 )sql";
 
-void removeDatabaseFiles(const QString& path)
-{
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
+void removeDatabaseFiles(const QString& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }
 
-}  // namespace
+} // namespace
 
-QByteArray databaseKey()
-{
-    return QByteArrayLiteral("qorvexmundaplik");
-}
+QByteArray databaseKey() { return QByteArrayLiteral("qorvexmundaplik"); }
 
-QStringList tableNames()
-{
+QStringList tableNames() {
     return {
-        QStringLiteral("操作员"),   QStringLiteral("卡类别"),       QStringLiteral("自动变卡"),
-        QStringLiteral("会员卡信息"), QStringLiteral("流水记录"),     QStringLiteral("消费记录"),
-        QStringLiteral("挂失记录"),   QStringLiteral("口头挂失记录"), QStringLiteral("礼品"),
+        QStringLiteral("操作员"),       QStringLiteral("卡类别"),       QStringLiteral("自动变卡"),
+        QStringLiteral("会员卡信息"),   QStringLiteral("流水记录"),     QStringLiteral("消费记录"),
+        QStringLiteral("挂失记录"),     QStringLiteral("口头挂失记录"), QStringLiteral("礼品"),
         QStringLiteral("礼品入库记录"), QStringLiteral("礼品使用记录"),
     };
 }
 
-void createSchema(Connection& conn)
-{
+void createSchema(Connection& conn) {
     const bool own = sqlite3_get_autocommit(conn.handle()) != 0;
     if (own) {
         Transaction tx(conn);
@@ -207,8 +199,7 @@ void createSchema(Connection& conn)
     }
 }
 
-void ensureIndexes(Connection& conn)
-{
+void ensureIndexes(Connection& conn) {
     // Each index is looked for by preparing a statement that names it: the
     // schema read when the connection opened answers, so a plain start
     // neither writes nor reads the file (nor makes its journal files).
@@ -217,23 +208,21 @@ void ensureIndexes(Connection& conn)
     bool missing = false;
     for (auto it = line.globalMatch(script); it.hasNext() && !missing;) {
         const QRegularExpressionMatch m = it.next();
-        const QByteArray probe = QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2").arg(m.captured(2), m.captured(1)).toUtf8();
+        const QByteArray probe =
+            QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2").arg(m.captured(2), m.captured(1)).toUtf8();
         sqlite3_stmt* stmt = nullptr;
         missing = sqlite3_prepare_v2(conn.handle(), probe.constData(), -1, &stmt, nullptr) != SQLITE_OK;
         sqlite3_finalize(stmt);
     }
-    if (!missing)
-        return;
+    if (!missing) return;
     Transaction tx(conn);
     conn.execScript(script);
     tx.commit();
 }
 
-void initialiseData(Connection& conn)
-{
+void initialiseData(Connection& conn) {
     auto fill = [&conn] {
-        for (const QString& table : tableNames())
-            conn.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        for (const QString& table : tableNames()) conn.exec(QStringLiteral("DELETE FROM %1").arg(table));
 
         QString columns = QStringLiteral("操作员, 姓名, 密码");
         QString marks = QStringLiteral("?, ?, ?");
@@ -244,8 +233,7 @@ void initialiseData(Connection& conn)
             params.emplace_back(true);
         }
         conn.exec(QStringLiteral("INSERT INTO 操作员 (%1) VALUES (%2)").arg(columns, marks), params);
-        conn.exec(QStringLiteral("INSERT INTO 自动变卡 (自动变卡, 方式) VALUES (?, ?)"),
-                  {QStringLiteral("否"), 1});
+        conn.exec(QStringLiteral("INSERT INTO 自动变卡 (自动变卡, 方式) VALUES (?, ?)"), {QStringLiteral("否"), 1});
     };
     if (sqlite3_get_autocommit(conn.handle()) != 0) {
         Transaction tx(conn);
@@ -256,22 +244,17 @@ void initialiseData(Connection& conn)
     }
 }
 
-QString databasePath(const QString& home)
-{
-    return QDir(home).filePath(QStringLiteral("database/database.db"));
-}
+QString databasePath(const QString& home) { return QDir(home).filePath(QStringLiteral("database/database.db")); }
 
-bool createInstallationIfMissing(const QString& home)
-{
+bool createInstallationIfMissing(const QString& home) {
     const QString path = databasePath(home);
-    if (QFileInfo::exists(path))
-        return false;
+    if (QFileInfo::exists(path)) return false;
 
     QDir dir(home);
     for (const char* folder : {"database", "backup", "image"})
         if (!dir.mkpath(QLatin1String(folder)))
-            throw Error(QStringLiteral("无法创建文件夹 %1")
-                            .arg(QDir::toNativeSeparators(dir.filePath(QLatin1String(folder)))));
+            throw Error(
+                QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(dir.filePath(QLatin1String(folder)))));
 
     // Built under another name and renamed when complete, so an interrupted
     // creation never leaves a half database where the program looks for one.
@@ -294,19 +277,16 @@ bool createInstallationIfMissing(const QString& home)
     return true;
 }
 
-bool isUnfinishedInstallation(const QString& home)
-{
+bool isUnfinishedInstallation(const QString& home) {
     const QDir folder(QFileInfo(databasePath(home)).absolutePath());
-    if (!folder.exists())
-        return false;
+    if (!folder.exists()) return false;
     const QStringList leftovers = {QStringLiteral("database.db.new"), QStringLiteral("database.db.new-journal"),
                                    QStringLiteral("database.db.new-wal"), QStringLiteral("database.db.new-shm")};
-    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries)
-        if (!entry.isFile() || !leftovers.contains(entry.fileName()))
-            return false;
-    if (!entries.isEmpty())
-        return true;
+        if (!entry.isFile() || !leftovers.contains(entry.fileName())) return false;
+    if (!entries.isEmpty()) return true;
     // An empty folder is an interrupted first start only in a home that was
     // never used: a home with backups had a database, moved away or lost,
     // which an empty new one must not hide.
@@ -320,7 +300,7 @@ bool isYesNoColumn(const QString& column) {
         return true;
     bool isNumber = false;
     const int flag = column.toInt(&isNumber);
-    return isNumber && flag >= 1 && flag <= 27 && QString::number(flag) == column;   // the permission flags
+    return isNumber && flag >= 1 && flag <= 27 && QString::number(flag) == column; // the permission flags
 }
 
-}  // namespace db
+} // namespace db

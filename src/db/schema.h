@@ -43,4 +43,4 @@ bool createInstallationIfMissing(const QString& home);
 // the next start may clean it and install again.
 bool isUnfinishedInstallation(const QString& home);
 
-}  // namespace db
+} // namespace db

@@ -32,4 +32,4 @@ void install(app::Program& program) {
     });
 }
 
-}  // namespace gifts
+} // namespace gifts

@@ -8,4 +8,4 @@ namespace gifts {
 
 void install(app::Program& program);
 
-}  // namespace gifts
+} // namespace gifts

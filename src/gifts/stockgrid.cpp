@@ -32,4 +32,4 @@ void StockFooter::refresh() {
     grid_.setFooter({QString(), QStringLiteral("合计数量"), db::numberText(sum), QString()});
 }
 
-}  // namespace gifts
+} // namespace gifts

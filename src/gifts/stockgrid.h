@@ -21,4 +21,4 @@ private:
     int listenerId_;
 };
 
-}  // namespace gifts
+} // namespace gifts

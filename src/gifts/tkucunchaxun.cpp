@@ -25,17 +25,27 @@ Tkucunchaxun::Tkucunchaxun(kit::Shell& shell, db::TDM1& dm)
         .text(QStringLiteral("包装单位"))
         .add(unit);
     layout().add(queryGroup);
-    layout().box(kit::Box::Kind::Row).stretch().add(queryButton).add(showAllButton).add(deleteButton).add(exportButton).add(exitButton).stretch();
+    layout()
+        .box(kit::Box::Kind::Row)
+        .stretch()
+        .add(queryButton)
+        .add(showAllButton)
+        .add(deleteButton)
+        .add(exportButton)
+        .add(exitButton)
+        .stretch();
     listGroup.content().add(stockGrid);
     layout().add(listGroup);
     stockGrid.visibleRows = 15;
     exportButton.setHint(QStringLiteral("将数据导出到EXCEL文件！"));
 
     giftName.onDropDown = [this] {
-        giftName.setItems(db::readColumn(dm_.ADOall, QStringLiteral("select distinct 礼品名称 from 礼品"), QStringLiteral("礼品名称")));
+        giftName.setItems(db::readColumn(dm_.ADOall, QStringLiteral("select distinct 礼品名称 from 礼品"),
+                                         QStringLiteral("礼品名称")));
     };
     unit.onDropDown = [this] {
-        unit.setItems(db::readColumn(dm_.ADOall, QStringLiteral("select distinct 单位 from 礼品"), QStringLiteral("单位")));
+        unit.setItems(
+            db::readColumn(dm_.ADOall, QStringLiteral("select distinct 单位 from 礼品"), QStringLiteral("单位")));
     };
     onShow = [this] { show(); };
     queryButton.onClick = [this] { query(); };
@@ -78,9 +88,9 @@ void Tkucunchaxun::deleteGift() {
         }))
         return;
     const qsizetype row = q.recNo();
-    q.open();   // the same list without the gift
+    q.open(); // the same list without the gift
     if (q.recordCount() > 0) q.moveTo(std::min(row, q.recordCount() - 1));
     shell().message(QStringLiteral("库存礼品删除成功！"), QStringLiteral("提示"), kit::Icon::Information);
 }
 
-}  // namespace gifts
+} // namespace gifts

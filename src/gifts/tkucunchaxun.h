@@ -15,16 +15,16 @@ class Tkucunchaxun : public kit::Form {
 public:
     Tkucunchaxun(kit::Shell& shell, db::TDM1& dm);
 
-    kit::GroupBox queryGroup;      // 按礼品查询
+    kit::GroupBox queryGroup; // 按礼品查询
     kit::ComboBox giftName;
     kit::ComboBox unit;
-    kit::Button queryButton;       // 查询
-    kit::Button showAllButton;     // 显示全部
-    kit::Button deleteButton;      // 删除
-    kit::Button exportButton;      // EXCEL
-    kit::Button exitButton;        // 退出
-    kit::GroupBox listGroup;       // 全部库存礼品列表
-    kit::DataGrid stockGrid;       // over ADOQuery18
+    kit::Button queryButton;   // 查询
+    kit::Button showAllButton; // 显示全部
+    kit::Button deleteButton;  // 删除
+    kit::Button exportButton;  // EXCEL
+    kit::Button exitButton;    // 退出
+    kit::GroupBox listGroup;   // 全部库存礼品列表
+    kit::DataGrid stockGrid;   // over ADOQuery18
 
     void showAll();
     void query();
@@ -37,4 +37,4 @@ private:
     StockFooter footer_;
 };
 
-}  // namespace gifts
+} // namespace gifts

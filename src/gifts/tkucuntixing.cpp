@@ -61,10 +61,11 @@ void Tkucuntixing::saveSettings() {
     QString reason;
     // A failure to write is not shown: the window closes as asked, and the
     // reason goes to the log.
-    if (!app::Settings(home_).write({{kAlertAtStartKey, showAtStart.checked() ? QStringLiteral("1") : QStringLiteral("0")},
-                                     {kThresholdKey, threshold.text()}},
-                                    &reason))
+    if (!app::Settings(home_).write(
+            {{kAlertAtStartKey, showAtStart.checked() ? QStringLiteral("1") : QStringLiteral("0")},
+             {kThresholdKey, threshold.text()}},
+            &reason))
         kit::logFailure(QStringLiteral("保存设置 %1").arg(kThresholdKey), reason);
 }
 
-}  // namespace gifts
+} // namespace gifts

@@ -19,12 +19,12 @@ class Tkucuntixing : public kit::Form {
 public:
     Tkucuntixing(kit::Shell& shell, db::TDM1& dm, QString home);
 
-    kit::Edit threshold;           // 库存礼品低于 … 个后开始提醒
-    kit::CheckBox showAtStart;     // 软件启动后自动显示
-    kit::GroupBox listGroup;       // 低于库存警戒线的礼品列表
-    kit::DataGrid lowStockGrid;    // over ADOQuery21
-    kit::Button exportButton;      // EXCEL
-    kit::Button exitButton;        // 退出
+    kit::Edit threshold;        // 库存礼品低于 … 个后开始提醒
+    kit::CheckBox showAtStart;  // 软件启动后自动显示
+    kit::GroupBox listGroup;    // 低于库存警戒线的礼品列表
+    kit::DataGrid lowStockGrid; // over ADOQuery21
+    kit::Button exportButton;   // EXCEL
+    kit::Button exitButton;     // 退出
 
     // Lists the gifts at or below the threshold typed; a threshold that is
     // not a number is refused and the list stays empty.
@@ -39,4 +39,4 @@ private:
     StockFooter footer_;
 };
 
-}  // namespace gifts
+} // namespace gifts

@@ -22,7 +22,10 @@ Tlipinjilu::Tlipinjilu(kit::Shell& shell, db::TDM1& dm)
     // Each group: its two fields one under the other, wide enough for a
     // gift's name, and its query button below them.
     kit::Box& top = layout().box(kit::Box::Kind::Row);
-    dateGroup.content().box(kit::Box::Kind::Fields).add(dateFrom, QStringLiteral("日期从")).add(dateTo, QStringLiteral("到"));
+    dateGroup.content()
+        .box(kit::Box::Kind::Fields)
+        .add(dateFrom, QStringLiteral("日期从"))
+        .add(dateTo, QStringLiteral("到"));
     dateGroup.content().box(kit::Box::Kind::Row).stretch().add(dateQueryButton);
     top.add(dateGroup);
     giftGroup.content()
@@ -35,8 +38,9 @@ Tlipinjilu::Tlipinjilu(kit::Shell& shell, db::TDM1& dm)
     layout().box(kit::Box::Kind::Row).stretch().add(showAllButton).add(exportButton).add(exitButton).stretch();
 
     // Widths that fit the dialog's width with room for a whole document number.
-    const std::pair<const char*, int> columns[] = {{"单据号", 130}, {"会员卡号", 75}, {"会员姓名", 65}, {"礼品名称", 110},
-                                                   {"单位", 40},    {"数量", 40},     {"日期", 85},     {"经手人", 55}};
+    const std::pair<const char*, int> columns[] = {{"单据号", 130},   {"会员卡号", 75}, {"会员姓名", 65},
+                                                   {"礼品名称", 110}, {"单位", 40},     {"数量", 40},
+                                                   {"日期", 85},      {"经手人", 55}};
     std::vector<kit::DataGrid::Column> shown;
     for (const auto& [field, width] : columns) shown.push_back({QString::fromUtf8(field), {}, width});
     historyGrid.setColumns(std::move(shown));
@@ -84,4 +88,4 @@ void Tlipinjilu::queryByGift() {
                             {giftName.text(), unit.text()});
 }
 
-}  // namespace gifts
+} // namespace gifts

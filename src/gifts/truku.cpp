@@ -7,7 +7,7 @@ namespace gifts {
 
 namespace {
 const QString kNote = QStringLiteral("提示");
-}  // namespace
+} // namespace
 
 Truku::Truku(kit::Shell& shell, db::TDM1& dm, const app::CurrentLogin& login)
     : kit::Form(shell, QStringLiteral("Truku"), QStringLiteral("礼品入库"), Kind::Dialog),
@@ -44,7 +44,8 @@ Truku::Truku(kit::Shell& shell, db::TDM1& dm, const app::CurrentLogin& login)
                                          QStringLiteral("礼品名称")));
     };
     unit.onDropDown = [this] {
-        unit.setItems(db::readColumn(dm_.ADOall, QStringLiteral("select distinct 单位 from 礼品"), QStringLiteral("单位")));
+        unit.setItems(
+            db::readColumn(dm_.ADOall, QStringLiteral("select distinct 单位 from 礼品"), QStringLiteral("单位")));
     };
     giftName.onSelect = [this] { unit.setFocus(); };
     unit.onSelect = [this] { quantity.setFocus(); };
@@ -105,8 +106,8 @@ void Truku::writeDelivery(const Delivery& d) {
 }
 
 void Truku::save() {
-    if (shell().message(QStringLiteral("请您认真检查核对数据！检查无误了吗？该操作不可恢复！"), QStringLiteral("郑重提示"),
-                        kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
+    if (shell().message(QStringLiteral("请您认真检查核对数据！检查无误了吗？该操作不可恢复！"),
+                        QStringLiteral("郑重提示"), kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
         return;
     const auto delivery = checkedDelivery();
     if (!delivery) return;
@@ -126,4 +127,4 @@ void Truku::save() {
     giftName.setFocus();
 }
 
-}  // namespace gifts
+} // namespace gifts

@@ -17,14 +17,14 @@ class Truku : public kit::Form {
 public:
     Truku(kit::Shell& shell, db::TDM1& dm, const app::CurrentLogin& login);
 
-    kit::DatePicker stockInDate;     // 入库日期
-    kit::ComboBox giftName;          // 礼品名称
-    kit::ComboBox unit;              // 包装单位
-    kit::Edit quantity;              // 入库数量
-    kit::Edit points;                // 兑换本礼品需要积分
-    kit::Edit notes;                 // 备注, several lines
-    kit::Button saveButton;          // 保存
-    kit::Button exitButton;          // 退出
+    kit::DatePicker stockInDate; // 入库日期
+    kit::ComboBox giftName;      // 礼品名称
+    kit::ComboBox unit;          // 包装单位
+    kit::Edit quantity;          // 入库数量
+    kit::Edit points;            // 兑换本礼品需要积分
+    kit::Edit notes;             // 备注, several lines
+    kit::Button saveButton;      // 保存
+    kit::Button exitButton;      // 退出
 
 private:
     // What a save writes, read from the fields once they passed the checks.
@@ -46,4 +46,4 @@ private:
     const app::CurrentLogin& login_;
 };
 
-}  // namespace gifts
+} // namespace gifts

@@ -22,7 +22,10 @@ Trukujilu::Trukujilu(kit::Shell& shell, db::TDM1& dm)
     // Each group: its two fields one under the other, wide enough for a
     // gift's name, and its query button below them.
     kit::Box& top = layout().box(kit::Box::Kind::Row);
-    dateGroup.content().box(kit::Box::Kind::Fields).add(dateFrom, QStringLiteral("日期从")).add(dateTo, QStringLiteral("到"));
+    dateGroup.content()
+        .box(kit::Box::Kind::Fields)
+        .add(dateFrom, QStringLiteral("日期从"))
+        .add(dateTo, QStringLiteral("到"));
     dateGroup.content().box(kit::Box::Kind::Row).stretch().add(dateQueryButton);
     top.add(dateGroup);
     giftGroup.content()
@@ -35,7 +38,7 @@ Trukujilu::Trukujilu(kit::Shell& shell, db::TDM1& dm)
     layout().box(kit::Box::Kind::Row).stretch().add(showAllButton).add(exportButton).add(exitButton).stretch();
 
     // Widths that fill the dialog's width, the notes taking the most.
-    const std::pair<const char*, int> columns[] = {{"礼品名称", 150}, {"单位", 55},  {"数量", 60}, {"日期", 95},
+    const std::pair<const char*, int> columns[] = {{"礼品名称", 150}, {"单位", 55},  {"数量", 60},  {"日期", 95},
                                                    {"需要积分", 75},  {"备注", 185}, {"经手人", 60}};
     std::vector<kit::DataGrid::Column> shown;
     for (const auto& [field, width] : columns) shown.push_back({QString::fromUtf8(field), {}, width});
@@ -84,4 +87,4 @@ void Trukujilu::queryByGift() {
                             {giftName.text(), unit.text()});
 }
 
-}  // namespace gifts
+} // namespace gifts

@@ -15,18 +15,18 @@ class Trukujilu : public kit::Form {
 public:
     Trukujilu(kit::Shell& shell, db::TDM1& dm);
 
-    kit::GroupBox dateGroup;        // 按入库日期查询
+    kit::GroupBox dateGroup; // 按入库日期查询
     kit::DatePicker dateFrom;
     kit::DatePicker dateTo;
-    kit::Button dateQueryButton;    // 查询
-    kit::GroupBox giftGroup;        // 按礼品查询
+    kit::Button dateQueryButton; // 查询
+    kit::GroupBox giftGroup;     // 按礼品查询
     kit::ComboBox giftName;
     kit::ComboBox unit;
-    kit::Button giftQueryButton;    // 查询
-    kit::Button showAllButton;      // 显示全部
-    kit::Button exportButton;       // EXCEL
-    kit::Button exitButton;         // 退出
-    kit::DataGrid historyGrid;      // over ADOQuery20
+    kit::Button giftQueryButton; // 查询
+    kit::Button showAllButton;   // 显示全部
+    kit::Button exportButton;    // EXCEL
+    kit::Button exitButton;      // 退出
+    kit::DataGrid historyGrid;   // over ADOQuery20
 
     void showAll();
     void queryByDate();
@@ -38,4 +38,4 @@ private:
     db::TDM1& dm_;
 };
 
-}  // namespace gifts
+} // namespace gifts

@@ -24,7 +24,7 @@ bool fail(QSaveFile& file, QString* reason, const QString& why) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool commitChecked(QSaveFile& file, QString* reason) {
     errno = 0;
@@ -57,4 +57,4 @@ void syncFolder(const QString& folder) {
     ::close(fd);
 }
 
-}  // namespace kit
+} // namespace kit

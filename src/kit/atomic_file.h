@@ -22,4 +22,4 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* r
 // Makes a rename inside the folder durable.
 void syncFolder(const QString& folder);
 
-}  // namespace kit
+} // namespace kit

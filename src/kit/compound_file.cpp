@@ -14,7 +14,7 @@ constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 constexpr quint32 kFatSect = 0xFFFFFFFD;
 constexpr quint32 kDifSect = 0xFFFFFFFC;
 constexpr quint32 kNoStream = 0xFFFFFFFF;
-constexpr quint32 kEntriesPerSector = 128;      // 4-byte sector numbers in a 512-byte sector
+constexpr quint32 kEntriesPerSector = 128; // 4-byte sector numbers in a 512-byte sector
 constexpr quint32 kHeaderDifatEntries = 109;
 constexpr quint32 kDifatEntriesPerSector = 127; // the last one links to the next DIFAT sector
 
@@ -32,21 +32,21 @@ QByteArray directoryEntry(const QString& name, quint8 type, quint32 child, quint
         for (qsizetype i = 0; i < n.size(); ++i) put16(e, 2 * i, n[i].unicode());
         put16(e, 64, quint16((n.size() + 1) * 2));
         e[66] = char(type);
-        e[67] = 1;   // black: the tree has one node per level
+        e[67] = 1; // black: the tree has one node per level
     }
-    put32(e, 68, kNoStream);   // left sibling
-    put32(e, 72, kNoStream);   // right sibling
+    put32(e, 68, kNoStream); // left sibling
+    put32(e, 72, kNoStream); // right sibling
     put32(e, 76, child);
     put32(e, 116, start);
     put64(e, 120, size);
     return e;
 }
 
-}  // namespace
+} // namespace
 
 CompoundFileWriter::CompoundFileWriter(ExportFile& file, QString streamName)
     : file_(file), streamName_(std::move(streamName)) {
-    file_.write(QByteArray(qsizetype(kSectorSize), '\0'));   // the header comes last
+    file_.write(QByteArray(qsizetype(kSectorSize), '\0')); // the header comes last
 }
 
 void CompoundFileWriter::finish() {
@@ -83,10 +83,14 @@ void CompoundFileWriter::finish() {
         for (quint32 k = 0; k < kEntriesPerSector; ++k) {
             const quint32 s = f * kEntriesPerSector + k;
             quint32 next = kFreeSect;
-            if (s + 1 < streamSectors) next = s + 1;
-            else if (s + 1 == streamSectors || s == dirSector) next = kEndOfChain;
-            else if (s >= fatStart && s < difatStart) next = kFatSect;
-            else if (s >= difatStart && s < difatStart + difatSectors) next = kDifSect;
+            if (s + 1 < streamSectors)
+                next = s + 1;
+            else if (s + 1 == streamSectors || s == dirSector)
+                next = kEndOfChain;
+            else if (s >= fatStart && s < difatStart)
+                next = kFatSect;
+            else if (s >= difatStart && s < difatStart + difatSectors)
+                next = kDifSect;
             put32(sector, 4 * k, next);
         }
         file_.write(sector);
@@ -103,15 +107,15 @@ void CompoundFileWriter::finish() {
     QByteArray header(qsizetype(kSectorSize), '\0');
     const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     std::memcpy(header.data(), signature, 8);
-    put16(header, 24, 0x003E);   // minor version
-    put16(header, 26, 0x0003);   // major version
-    put16(header, 28, 0xFFFE);   // little-endian
-    put16(header, 30, 9);        // 512-byte sectors
-    put16(header, 32, 6);        // 64-byte mini sectors
+    put16(header, 24, 0x003E); // minor version
+    put16(header, 26, 0x0003); // major version
+    put16(header, 28, 0xFFFE); // little-endian
+    put16(header, 30, 9);      // 512-byte sectors
+    put16(header, 32, 6);      // 64-byte mini sectors
     put32(header, 44, fatSectors);
     put32(header, 48, dirSector);
     put32(header, 56, quint32(kMiniStreamCutoff));
-    put32(header, 60, kEndOfChain);   // no mini FAT
+    put32(header, 60, kEndOfChain); // no mini FAT
     put32(header, 68, difatSectors ? difatStart : kEndOfChain);
     put32(header, 72, difatSectors);
     for (quint32 k = 0; k < kHeaderDifatEntries; ++k)
@@ -119,4 +123,4 @@ void CompoundFileWriter::finish() {
     file_.patch(0, header);
 }
 
-}  // namespace kit
+} // namespace kit

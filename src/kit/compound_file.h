@@ -35,4 +35,4 @@ private:
     QString streamName_;
 };
 
-}  // namespace kit
+} // namespace kit

@@ -4,9 +4,7 @@
 
 namespace kit {
 
-Control::Control(Form& form, QString name) : form_(form), name_(std::move(name)) {
-    form_.registerControl(this);
-}
+Control::Control(Form& form, QString name) : form_(form), name_(std::move(name)) { form_.registerControl(this); }
 
 Control::~Control() { form_.unregisterControl(this); }
 
@@ -42,4 +40,4 @@ void Control::changed() {
     if (observer) observer();
 }
 
-}  // namespace kit
+} // namespace kit

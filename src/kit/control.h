@@ -95,4 +95,4 @@ private:
     Style style_;
 };
 
-}  // namespace kit
+} // namespace kit

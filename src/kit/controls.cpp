@@ -11,7 +11,7 @@ namespace kit {
 
 bool keyAccepted(KeyFilter filter, QChar ch) {
     if (filter == KeyFilter::Any) return true;
-    if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) return true;   // control keys
+    if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) return true; // control keys
     if (ch.isDigit() && ch.unicode() < 0x80) return true;
     if (ch == u'.') return true;
     return filter == KeyFilter::SignedNumeric && ch == u'-';
@@ -99,7 +99,7 @@ void Edit::typeOne(QChar ch) {
 void Edit::userEdited(const QString& newText) {
     form().run([&] {
         if (readOnly_ || !enabled()) {
-            changed();   // the renderer puts the real text back
+            changed(); // the renderer puts the real text back
             return;
         }
         const EditText::Change change = edit_.changeTo(newText);
@@ -127,8 +127,10 @@ void ComboBox::addItem(const QString& item) {
 void ComboBox::setItemIndex(int i) {
     if (i < -1 || i >= items_.size()) i = -1;
     index_ = i;
-    if (i >= 0) edit_.setText(items_[i]);
-    else if (!editable_) edit_.setText(QString());
+    if (i >= 0)
+        edit_.setText(items_[i]);
+    else if (!editable_)
+        edit_.setText(QString());
     changed();
 }
 
@@ -342,4 +344,4 @@ void PictureBox::clear() {
     changed();
 }
 
-}  // namespace kit
+} // namespace kit

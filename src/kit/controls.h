@@ -28,7 +28,7 @@ public:
     const QString& text() const { return text_; }
     void setText(const QString& t);
 
-    void click();   // operator clicks the text
+    void click(); // operator clicks the text
     std::function<void()> onClick;
 
 private:
@@ -41,14 +41,14 @@ public:
     Edit(Form& form, QString name);
 
     const QString& text() const { return edit_.text(); }
-    void setText(const QString& t);   // fires onChange when the text changes
+    void setText(const QString& t); // fires onChange when the text changes
     void clear() { setText(QString()); }
 
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool r);
-    bool masked() const { return masked_; }            // shown as "*"
+    bool masked() const { return masked_; } // shown as "*"
     void setMasked(bool m);
-    bool multiLine() const { return multiLine_; }      // a memo: Enter types a line break
+    bool multiLine() const { return multiLine_; } // a memo: Enter types a line break
     void setMultiLine(bool m);
     KeyFilter keyFilter() const { return keyFilter_; }
     void setKeyFilter(KeyFilter f) { keyFilter_ = f; }
@@ -99,13 +99,13 @@ public:
     ComboBox(Form& form, QString name);
 
     const QStringList& items() const { return items_; }
-    void setItems(const QStringList& items);   // keeps the text, index -1
+    void setItems(const QStringList& items); // keeps the text, index -1
     void clearItems() { setItems({}); }
     void addItem(const QString& item);
     int itemIndex() const { return index_; }
-    void setItemIndex(int i);                  // also sets the text; no onChange
+    void setItemIndex(int i); // also sets the text; no onChange
     const QString& text() const { return edit_.text(); }
-    void setText(const QString& t);            // index follows an exact match; no onChange
+    void setText(const QString& t);             // index follows an exact match; no onChange
     bool editable() const { return editable_; } // false: choose from the list only
     void setEditable(bool e);
 
@@ -129,7 +129,7 @@ public:
     void dropDown();
 
     std::function<void()> onChange;
-    std::function<void()> onSelect;     // an item was chosen from the list (after onChange)
+    std::function<void()> onSelect; // an item was chosen from the list (after onChange)
     std::function<void()> onDropDown;
     std::function<void(QChar&)> onKeyPress;
     KeyFilter keyFilter = KeyFilter::Any;
@@ -150,8 +150,8 @@ public:
     const QString& caption() const { return caption_; }
     void setCaption(const QString& c);
     bool checked() const { return checked_; }
-    void setChecked(bool c);   // fires onClick when the state changes
-    void click();              // operator: toggles
+    void setChecked(bool c); // fires onClick when the state changes
+    void click();            // operator: toggles
 
     std::function<void()> onClick;
 
@@ -168,8 +168,8 @@ public:
     const QStringList& items() const { return items_; }
     int columns() const { return columns_; }
     int itemIndex() const { return index_; }
-    void setItemIndex(int i);  // fires onClick when the choice changes
-    void choose(int i);        // operator
+    void setItemIndex(int i); // fires onClick when the choice changes
+    void choose(int i);       // operator
 
     std::function<void()> onClick;
 
@@ -210,8 +210,8 @@ public:
     void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     DatePicker(Form& form, QString name);
     QDate date() const { return date_; }
-    void setDate(const QDate& d);   // fires onChange when the date changes
-    void pick(const QDate& d);      // operator
+    void setDate(const QDate& d); // fires onChange when the date changes
+    void pick(const QDate& d);    // operator
 
     std::function<void()> onChange;
 
@@ -231,11 +231,11 @@ public:
     bool load(const QString& path);
     void clear();
 
-    void click();   // operator clicks the picture
+    void click(); // operator clicks the picture
     std::function<void()> onClick;
 
 private:
     QString path_;
 };
 
-}  // namespace kit
+} // namespace kit

@@ -12,7 +12,7 @@ namespace kit {
 DataGrid::DataGrid(Form& form, QString name, db::Query& query) : Control(form, std::move(name)), query_(query) {
     listenerId_ = query_.addListener([this](db::Query::Change change) {
         if (change == db::Query::Change::Opened && !sortLevels_.empty()) {
-            applySort();   // a new result is shown in the order the titles ask for
+            applySort(); // a new result is shown in the order the titles ask for
             return;
         }
         changed();
@@ -64,8 +64,10 @@ void DataGrid::clickTitle(int shownColumn) {
     case TitleClick::Sort: {
         auto it = std::find_if(sortLevels_.begin(), sortLevels_.end(),
                                [&](const SortLevel& l) { return l.column == shownColumn; });
-        if (it != sortLevels_.end()) it->ascending = !it->ascending;
-        else sortLevels_.push_back(SortLevel{shownColumn, true});
+        if (it != sortLevels_.end())
+            it->ascending = !it->ascending;
+        else
+            sortLevels_.push_back(SortLevel{shownColumn, true});
         form().run([this] { applySort(); });
         return;
     }
@@ -78,7 +80,7 @@ void DataGrid::applySort() {
         // Stable sorts from the least to the most significant level give the
         // order of all levels at once.
         for (auto it = sortLevels_.rbegin(); it != sortLevels_.rend(); ++it) {
-            if (it->column >= int(cols.size())) continue;   // a new result with fewer columns
+            if (it->column >= int(cols.size())) continue; // a new result with fewer columns
             const int col = query_.result().columnIndex(cols[it->column].field);
             if (col >= 0) query_.sortBy(col, it->ascending);
         }
@@ -100,7 +102,7 @@ qsizetype DataGrid::find(const QString& text, int shownColumn) {
     const qsizetype n = query_.recordCount();
     if (n == 0 || text.isEmpty()) return -1;
     const auto cols = shownColumns();
-    std::vector<std::pair<int, bool>> fields;   // result column, yes/no
+    std::vector<std::pair<int, bool>> fields; // result column, yes/no
     for (int i = 0; i < int(cols.size()); ++i)
         if (shownColumn < 0 || shownColumn == i)
             fields.emplace_back(query_.result().columnIndex(cols[i].field), cols[i].yesNo);
@@ -126,4 +128,4 @@ void DataGrid::findNext(const QString& text) {
     });
 }
 
-}  // namespace kit
+} // namespace kit

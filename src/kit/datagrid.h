@@ -21,17 +21,17 @@ class DataGrid : public Control {
 public:
     void accept(ControlVisitor& visitor) override { visitor.visit(*this); }
     struct Column {
-        QString field;        // column of the result
-        QString title;        // shown in the title row; empty = the field name
-        int width = 0;        // pixels; 0 = fitted
+        QString field; // column of the result
+        QString title; // shown in the title row; empty = the field name
+        int width = 0; // pixels; 0 = fitted
         Align align = Align::Center;
-        bool yesNo = false;   // shown as 是/否 (set for the schema's yes/no columns)
+        bool yesNo = false; // shown as 是/否 (set for the schema's yes/no columns)
     };
 
     enum class TitleClick {
-        None,        // nothing happens
-        MarkOnly,    // the column is marked, the rows keep their order
-        Sort,        // sorts by the column; further titles add sort levels
+        None,     // nothing happens
+        MarkOnly, // the column is marked, the rows keep their order
+        Sort,     // sorts by the column; further titles add sort levels
     };
 
     DataGrid(Form& form, QString name, db::Query& query);
@@ -47,8 +47,8 @@ public:
     // The text a cell shows: a yes/no column reads 是 or 否.
     static QString cellText(const db::Result& result, qsizetype row, int resultColumn, bool yesNo);
 
-    bool rowSelect = false;               // whole rows are selected
-    int visibleRows = 0;                  // rows the grid has room for at least (0: the layout decides)
+    bool rowSelect = false; // whole rows are selected
+    int visibleRows = 0;    // rows the grid has room for at least (0: the layout decides)
     TitleClick titleClick = TitleClick::Sort;
 
     // Footer row: one text per shown column (empty = blank); no footer when empty.
@@ -65,8 +65,8 @@ public:
     int markedColumn() const { return marked_; }
 
     // Operator actions.
-    void clickTitle(int shownColumn);   // a click on a column title
-    void selectRow(qsizetype row);      // moves the query's current row
+    void clickTitle(int shownColumn); // a click on a column title
+    void selectRow(qsizetype row);    // moves the query's current row
     void doubleClick(qsizetype row);
     // The find dialog: the first row at or after the current one (wrapping
     // round) whose cell in the given shown column contains the text
@@ -90,4 +90,4 @@ private:
     int marked_ = -1;
 };
 
-}  // namespace kit
+} // namespace kit

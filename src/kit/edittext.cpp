@@ -22,8 +22,10 @@ void EditText::select(int anchor, int cursor) {
 
 void EditText::key(QChar ch) {
     if (ch == u'\b') {
-        if (selectionLength() > 0) replace(selectionStart(), selectionLength(), QString());
-        else if (cursor_ > 0) replace(cursor_ - 1, 1, QString());
+        if (selectionLength() > 0)
+            replace(selectionStart(), selectionLength(), QString());
+        else if (cursor_ > 0)
+            replace(cursor_ - 1, 1, QString());
         return;
     }
     replace(selectionStart(), selectionLength(), QString(ch));
@@ -61,4 +63,4 @@ QString acceptedText(KeyFilter filter, const QString& text, bool multiLine) {
     return kept;
 }
 
-}  // namespace kit
+} // namespace kit

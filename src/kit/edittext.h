@@ -60,4 +60,4 @@ private:
 // breaks).
 QString acceptedText(KeyFilter filter, const QString& text, bool multiLine);
 
-}  // namespace kit
+} // namespace kit

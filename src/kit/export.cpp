@@ -54,18 +54,29 @@ void ExportFile::fail() {
 QString formulaGuarded(const QString& text) {
     if (text.isEmpty()) return text;
     switch (text[0].unicode()) {
-    case '=': case '+': case '-': case '@': case '\t': return QLatin1Char('\'') + text;
-    default: return text;
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+        return QLatin1Char('\'') + text;
+    default:
+        return text;
     }
 }
 
 void writeExportFile(ExportFormat format, const ExportTable& table, const QString& path) {
     switch (format) {
-    case ExportFormat::Text: return writeTextFile(table, path);
-    case ExportFormat::Csv: return writeCsvFile(table, path);
-    case ExportFormat::Html: return writeHtmlFile(table, path);
-    case ExportFormat::Rtf: return writeRtfFile(table, path);
-    case ExportFormat::Xls: return writeXlsFile(table, path);
+    case ExportFormat::Text:
+        return writeTextFile(table, path);
+    case ExportFormat::Csv:
+        return writeCsvFile(table, path);
+    case ExportFormat::Html:
+        return writeHtmlFile(table, path);
+    case ExportFormat::Rtf:
+        return writeRtfFile(table, path);
+    case ExportFormat::Xls:
+        return writeXlsFile(table, path);
     }
 }
 
@@ -76,11 +87,16 @@ ExportFormat exportFormatForType(int typeIndex) {
 
 QString exportExtension(ExportFormat format) {
     switch (format) {
-    case ExportFormat::Text: return QStringLiteral("txt");
-    case ExportFormat::Csv: return QStringLiteral("csv");
-    case ExportFormat::Html: return QStringLiteral("htm");
-    case ExportFormat::Rtf: return QStringLiteral("rtf");
-    case ExportFormat::Xls: return QStringLiteral("xls");
+    case ExportFormat::Text:
+        return QStringLiteral("txt");
+    case ExportFormat::Csv:
+        return QStringLiteral("csv");
+    case ExportFormat::Html:
+        return QStringLiteral("htm");
+    case ExportFormat::Rtf:
+        return QStringLiteral("rtf");
+    case ExportFormat::Xls:
+        return QStringLiteral("xls");
     }
     return {};
 }
@@ -91,4 +107,4 @@ QString withExportExtension(const QString& name, int typeIndex) {
     return name + QLatin1Char('.') + ext;
 }
 
-}  // namespace kit
+} // namespace kit

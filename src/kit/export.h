@@ -15,7 +15,7 @@
 namespace kit {
 
 struct ExportTable {
-    QStringList titles;   // one per column
+    QStringList titles; // one per column
     qsizetype rows = 0;
     std::function<QString(qsizetype row, int col)> cell;
     // Whether a cell holds a number, its text being the number's decimal
@@ -76,4 +76,4 @@ QString exportExtension(ExportFormat format);
 // characters differ from the extension, compared without regard to case.
 QString withExportExtension(const QString& name, int typeIndex);
 
-}  // namespace kit
+} // namespace kit

@@ -22,10 +22,10 @@ void appendField(QString& line, const QString& text) {
     line += QLatin1Char('"');
 }
 
-}  // namespace
+} // namespace
 
 void writeCsvFile(const ExportTable& table, const QString& path) {
     writeSeparatedLines(table, path, QLatin1Char(','), appendField);
 }
 
-}  // namespace kit
+} // namespace kit

@@ -58,4 +58,4 @@ QString formulaGuarded(const QString& text);
 void writeSeparatedLines(const ExportTable& table, const QString& path, QChar separator,
                          void (*appendCell)(QString& line, const QString& text));
 
-}  // namespace kit
+} // namespace kit

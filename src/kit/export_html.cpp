@@ -17,21 +17,32 @@ void appendEscaped(QString& out, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
         case '\r':
             if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
             out += QLatin1String("<br>");
             break;
-        case '\n': out += QLatin1String("<br>"); break;
-        default: out += c;
+        case '\n':
+            out += QLatin1String("<br>");
+            break;
+        default:
+            out += c;
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 void writeHtmlFile(const ExportTable& table, const QString& path) {
     ExportFile out(path);
@@ -42,8 +53,9 @@ void writeHtmlFile(const ExportTable& table, const QString& path) {
     // Text cells are marked as text, so that a spreadsheet keeps a card
     // number's leading zeros and an identity number's digits: Excel reads
     // the class's number format, LibreOffice the sdnum attribute.
-    head += QStringLiteral("</title>\r\n<style>.t{mso-number-format:\"\\@\";}</style>\r\n</head>\r\n<body>\r\n"
-                           "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n");
+    head += QStringLiteral(
+        "</title>\r\n<style>.t{mso-number-format:\"\\@\";}</style>\r\n</head>\r\n<body>\r\n"
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n");
     out.write(head.toUtf8());
 
     const int cols = int(table.titles.size());
@@ -61,12 +73,14 @@ void writeHtmlFile(const ExportTable& table, const QString& path) {
         line += QLatin1String("</tr>\r\n");
         out.write(line.toUtf8());
     };
-    writeRow(QLatin1String("th"), [&](int c) { return table.titles[c]; }, [](int) { return false; });
+    writeRow(
+        QLatin1String("th"), [&](int c) { return table.titles[c]; }, [](int) { return false; });
     for (qsizetype r = 0; r < table.rows; ++r)
-        writeRow(QLatin1String("td"), [&](int c) { return table.cell(r, c); },
-                 [&](int c) { return isNumberCell(table, r, c); });
+        writeRow(
+            QLatin1String("td"), [&](int c) { return table.cell(r, c); },
+            [&](int c) { return isNumberCell(table, r, c); });
     out.write("</table>\r\n</body>\r\n</html>\r\n");
     out.commit();
 }
 
-}  // namespace kit
+} // namespace kit

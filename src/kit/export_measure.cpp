@@ -33,7 +33,7 @@ void forEachLine(QStringView text, int narrow, int wide, F line) {
     line(width);
 }
 
-}  // namespace
+} // namespace
 
 bool wrapsWell(QStringView text) {
     for (QChar c : text)
@@ -54,4 +54,4 @@ int wrappedLines(QStringView text, int width) {
     return lines;
 }
 
-}  // namespace kit
+} // namespace kit

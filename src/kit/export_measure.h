@@ -22,4 +22,4 @@ int wrappedLines(QStringView text, int width);
 // card number, a telephone or a date does not.
 bool wrapsWell(QStringView text);
 
-}  // namespace kit
+} // namespace kit

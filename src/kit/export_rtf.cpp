@@ -24,12 +24,12 @@ namespace kit {
 
 namespace {
 
-constexpr int kPaperShort = 11906;   // A4, twips
+constexpr int kPaperShort = 11906; // A4, twips
 constexpr int kPaperLong = 16838;
-constexpr int kMargin = 1134;        // 2 cm
-constexpr int kCellGap = 70;         // half the space between the texts of two cells
-constexpr int kBorder = 10;          // a thin border line
-constexpr int kCellRoom = 2 * kCellGap + 2 * kBorder;   // a cell's width beyond its text
+constexpr int kMargin = 1134;                         // 2 cm
+constexpr int kCellGap = 70;                          // half the space between the texts of two cells
+constexpr int kBorder = 10;                           // a thin border line
+constexpr int kCellRoom = 2 * kCellGap + 2 * kBorder; // a cell's width beyond its text
 // Widths at 10 points, in twips: a Chinese character is square; a digit or
 // Latin letter is taken as wide as in the serif faces that stand in for
 // SimSun where it is missing (SimSun's own are narrower).
@@ -74,7 +74,7 @@ int widthOf(const QString& text) { return std::min(kMaxColumnWidth, textWidth(te
 std::vector<ColumnNeed> measureColumns(const ExportTable& table) {
     const int cols = int(table.titles.size());
     std::vector<int> data(size_t(cols), 0);
-    std::vector<bool> wraps(size_t(cols), false);   // the column holds text that wraps well
+    std::vector<bool> wraps(size_t(cols), false); // the column holds text that wraps well
     for (qsizetype r = 0; r < table.rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const QString text = table.cell(r, c);
@@ -85,7 +85,7 @@ std::vector<ColumnNeed> measureColumns(const ExportTable& table) {
     std::vector<ColumnNeed> needs;
     for (int c = 0; c < cols; ++c) {
         const int title = widthOf(table.titles[c]);
-        const int halfTitle = (title + 1) / 2;   // a title on two lines
+        const int halfTitle = (title + 1) / 2; // a title on two lines
         const int d = data[size_t(c)];
         ColumnNeed n;
         n.wanted = std::max({kMinColumnWidth, title, d});
@@ -138,8 +138,8 @@ std::optional<std::vector<int>> fit(const std::vector<ColumnNeed>& needs, int ro
 
 struct Layout {
     bool landscape = false;
-    int halfPoints = 20;      // the font size
-    std::vector<int> widths;  // of the columns, twips
+    int halfPoints = 20;     // the font size
+    std::vector<int> widths; // of the columns, twips
 };
 
 Layout layOut(const std::vector<ColumnNeed>& needs) {
@@ -151,14 +151,15 @@ Layout layOut(const std::vector<ColumnNeed>& needs) {
     return Layout{true, 18, cutToRoom(twips(needs, &ColumnNeed::wanted, 18), across)};
 }
 
-}  // namespace
+} // namespace
 
 void writeRtfFile(const ExportTable& table, const QString& path) {
     const Layout layout = layOut(measureColumns(table));
 
     ExportFile out(path);
-    QByteArray head = "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\r\n"
-                      "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n";
+    QByteArray head =
+        "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\r\n"
+        "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n";
     head += "\\paperw" + QByteArray::number(layout.landscape ? kPaperLong : kPaperShort);
     head += "\\paperh" + QByteArray::number(layout.landscape ? kPaperShort : kPaperLong);
     for (const char* side : {"l", "r", "t", "b"}) head += QByteArray("\\marg") + side + QByteArray::number(kMargin);
@@ -199,4 +200,4 @@ void writeRtfFile(const ExportTable& table, const QString& path) {
     out.commit();
 }
 
-}  // namespace kit
+} // namespace kit

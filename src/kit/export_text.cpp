@@ -12,12 +12,14 @@ void appendFlat(QString& line, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) continue;
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) line += QLatin1Char(' ');
-        else line += c;
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            line += QLatin1Char(' ');
+        else
+            line += c;
     }
 }
 
-}  // namespace
+} // namespace
 
 void writeSeparatedLines(const ExportTable& table, const QString& path, QChar separator,
                          void (*appendCell)(QString& line, const QString& text)) {
@@ -36,7 +38,8 @@ void writeSeparatedLines(const ExportTable& table, const QString& path, QChar se
     };
     writeRow([&](int c) { return formulaGuarded(table.titles[c]); });
     for (qsizetype r = 0; r < table.rows; ++r)
-        writeRow([&](int c) { return isNumberCell(table, r, c) ? table.cell(r, c) : formulaGuarded(table.cell(r, c)); });
+        writeRow(
+            [&](int c) { return isNumberCell(table, r, c) ? table.cell(r, c) : formulaGuarded(table.cell(r, c)); });
     out.commit();
 }
 
@@ -44,4 +47,4 @@ void writeTextFile(const ExportTable& table, const QString& path) {
     writeSeparatedLines(table, path, QLatin1Char('\t'), appendFlat);
 }
 
-}  // namespace kit
+} // namespace kit

@@ -72,24 +72,40 @@ constexpr qsizetype kMaxCellChars = 32767;
 constexpr quint32 kMaxSharedStrings = 1u << 20;
 constexpr qsizetype kMaxLabelChars = 255;
 constexpr qsizetype kRowsPerBlock = 32;
-constexpr quint16 kCellXf = 15;    // the default cell format: numbers, blanks
-constexpr quint16 kTitleXf = 16;   // bold, wrapped
-constexpr quint16 kTextXf = 17;    // wrapped
-constexpr quint16 kBoldFont = 6;   // the sixth FONT record (Excel skips index 4)
-constexpr int kMinColumnWidth = 4;    // characters
-constexpr int kMaxColumnWidth = 40;   // characters; a longer text wraps
-constexpr int kLineHeight = 270;      // twips per line of the 10-point font
-constexpr int kMaxRowHeight = 8190;   // twips, the format's limit
+constexpr quint16 kCellXf = 15;     // the default cell format: numbers, blanks
+constexpr quint16 kTitleXf = 16;    // bold, wrapped
+constexpr quint16 kTextXf = 17;     // wrapped
+constexpr quint16 kBoldFont = 6;    // the sixth FONT record (Excel skips index 4)
+constexpr int kMinColumnWidth = 4;  // characters
+constexpr int kMaxColumnWidth = 40; // characters; a longer text wraps
+constexpr int kLineHeight = 270;    // twips per line of the 10-point font
+constexpr int kMaxRowHeight = 8190; // twips, the format's limit
 constexpr quint16 kRowDefaultHeight = 0x00FF;
 constexpr qsizetype kRowRecordSize = 4 + 16;
 
 // Little-endian record data.
 class Data {
 public:
-    Data& u8(quint8 v) { b_.append(char(v)); return *this; }
-    Data& u16(quint16 v) { char x[2]; qToLittleEndian(v, x); b_.append(x, 2); return *this; }
-    Data& u32(quint32 v) { char x[4]; qToLittleEndian(v, x); b_.append(x, 4); return *this; }
-    Data& bytes(QByteArrayView v) { b_.append(v.data(), v.size()); return *this; }
+    Data& u8(quint8 v) {
+        b_.append(char(v));
+        return *this;
+    }
+    Data& u16(quint16 v) {
+        char x[2];
+        qToLittleEndian(v, x);
+        b_.append(x, 2);
+        return *this;
+    }
+    Data& u32(quint32 v) {
+        char x[4];
+        qToLittleEndian(v, x);
+        b_.append(x, 4);
+        return *this;
+    }
+    Data& bytes(QByteArrayView v) {
+        b_.append(v.data(), v.size());
+        return *this;
+    }
     const QByteArray& data() const { return b_; }
 
 private:
@@ -164,7 +180,7 @@ private:
     std::vector<char16_t> chars_;
     std::vector<std::size_t> start_{0};
     std::vector<quint32> hash_;
-    std::vector<quint32> slots_;   // 0 = empty, otherwise index + 1
+    std::vector<quint32> slots_; // 0 = empty, otherwise index + 1
 };
 
 // The shared string table: an SST record continued by CONTINUE records.
@@ -247,10 +263,13 @@ QByteArray font(bool bold) {
         .u16(0)      // not italic, not struck out
         .u16(0x7FFF) // the window text colour
         .u16(bold ? 700 : 400)
-        .u16(0).u8(0).u8(0)
-        .u8(134)     // GB2312 character set
+        .u16(0)
         .u8(0)
-        .u8(quint8(name.size())).u8(1);
+        .u8(0)
+        .u8(134) // GB2312 character set
+        .u8(0)
+        .u8(quint8(name.size()))
+        .u8(1);
     for (QChar c : name) d.u16(c.unicode());
     return d.data();
 }
@@ -258,25 +277,31 @@ QByteArray font(bool bold) {
 // Style formats 0-14 (0 is "Normal") and the default cell format 15.
 QByteArray xf(bool style, bool normal) {
     Data d;
-    d.u16(0).u16(0)
-        .u16(style ? 0xFFF5 : 0x0001)   // locked; a style has no parent, a cell format's parent is "Normal"
-        .u8(0x20)                       // bottom aligned
-        .u8(0).u8(0)
+    d.u16(0)
+        .u16(0)
+        .u16(style ? 0xFFF5 : 0x0001) // locked; a style has no parent, a cell format's parent is "Normal"
+        .u8(0x20)                     // bottom aligned
+        .u8(0)
+        .u8(0)
         .u8(style && !normal ? 0xF4 : 0x00)
-        .u32(0).u32(0)                  // no borders
-        .u16(0x20C0);                   // default pattern colours
+        .u32(0)
+        .u32(0)       // no borders
+        .u16(0x20C0); // default pattern colours
     return d.data();
 }
 
 // A cell format on "Normal" with its own font and text wrapping.
 QByteArray cellXf(quint16 font, bool wrap) {
     Data d;
-    d.u16(font).u16(0)
-        .u16(0x0001)                                 // locked; parent "Normal"
-        .u8(0x20 | (wrap ? 0x08 : 0))                // bottom aligned, wrapped
-        .u8(0).u8(0)
-        .u8((font ? 0x08 : 0) | (wrap ? 0x10 : 0))   // attributes of its own: font, alignment
-        .u32(0).u32(0)
+    d.u16(font)
+        .u16(0)
+        .u16(0x0001)                  // locked; parent "Normal"
+        .u8(0x20 | (wrap ? 0x08 : 0)) // bottom aligned, wrapped
+        .u8(0)
+        .u8(0)
+        .u8((font ? 0x08 : 0) | (wrap ? 0x10 : 0)) // attributes of its own: font, alignment
+        .u32(0)
+        .u32(0)
         .u16(0x20C0);
     return d.data();
 }
@@ -284,7 +309,8 @@ QByteArray cellXf(quint16 font, bool wrap) {
 // A text as a cell holds it: at most 32,767 characters, not ending inside
 // a surrogate pair.
 QString cellText(QString s) {
-    if (s.size() > kMaxCellChars) s.truncate(s[kMaxCellChars - 1].isHighSurrogate() ? kMaxCellChars - 1 : kMaxCellChars);
+    if (s.size() > kMaxCellChars)
+        s.truncate(s[kMaxCellChars - 1].isHighSurrogate() ? kMaxCellChars - 1 : kMaxCellChars);
     return s;
 }
 
@@ -327,8 +353,10 @@ private:
                     const QString v = text(s, r, c);
                     widths_[size_t(c)] = std::max(widths_[size_t(c)], std::min(kMaxColumnWidth, textWidth(v)));
                     if (v.isEmpty() || number(s, r, c, v)) continue;
-                    if (strings_.count() < kMaxSharedStrings || v.size() > kMaxLabelChars) strings_.add(v);
-                    else if (strings_.indexOf(v) < 0) continue;   // written in its cell
+                    if (strings_.count() < kMaxSharedStrings || v.size() > kMaxLabelChars)
+                        strings_.add(v);
+                    else if (strings_.indexOf(v) < 0)
+                        continue; // written in its cell
                     ++references_;
                 }
             }
@@ -346,7 +374,7 @@ private:
         out_.record(kXf, xf(false, false));
         out_.record(kXf, cellXf(kBoldFont, true));
         out_.record(kXf, cellXf(0, true));
-        out_.record(kStyle, Data().u16(0x8000).u8(0).u8(0xFF));   // built-in "Normal" on format 0
+        out_.record(kStyle, Data().u16(0x8000).u8(0).u8(0xFF)); // built-in "Normal" on format 0
         for (qsizetype s = 0; s < sheets_; ++s) {
             sheetRefs_.push_back(out_.pos() + 4);
             const QByteArray name = "Sheet" + QByteArray::number(s + 1);
@@ -357,8 +385,7 @@ private:
     }
 
     void writeSharedStrings() {
-        if (references_ > 0x7FFFFFFF)
-            throw std::length_error("too many texts for one workbook");
+        if (references_ > 0x7FFFFFFF) throw std::length_error("too many texts for one workbook");
         // EXTSST holds at most 1,027 positions in one record.
         quint64 dsst = std::max<quint64>(8, (strings_.count() + 127) / 128);
         if (dsst > 0xFFFF) dsst = 0xFFFF;
@@ -380,15 +407,20 @@ private:
         out_.record(kIndex, QByteArray(16 + 4 * blocks, '\0'));
         const quint64 defColWidthPos = out_.pos();
         out_.record(kDefColWidth, Data().u16(8));
-        for (int c = 0; c < cols_; ++c)   // in 1/256 of a digit's width, with room for the cell's margins
-            out_.record(kColInfo, Data().u16(quint16(c)).u16(quint16(c)).u16(quint16((widths_[size_t(c)] + 2) * 256))
-                                      .u16(kCellXf).u16(0).u16(0));
+        for (int c = 0; c < cols_; ++c) // in 1/256 of a digit's width, with room for the cell's margins
+            out_.record(kColInfo, Data()
+                                      .u16(quint16(c))
+                                      .u16(quint16(c))
+                                      .u16(quint16((widths_[size_t(c)] + 2) * 256))
+                                      .u16(kCellXf)
+                                      .u16(0)
+                                      .u16(0));
         out_.record(kDimensions, Data().u32(0).u32(quint32(rows)).u16(0).u16(rows ? quint16(cols_) : 0).u16(0));
 
         Data index;
         index.u32(0).u32(0).u32(quint32(rows)).u32(quint32(defColWidthPos));
         std::vector<quint64> cellStart;
-        std::vector<QString> texts;   // the block's cells, row by row
+        std::vector<QString> texts; // the block's cells, row by row
         for (qsizetype b = 0; b < blocks; ++b) {
             const qsizetype from = b * kRowsPerBlock, to = std::min(rows, from + kRowsPerBlock);
             texts.clear();
@@ -400,9 +432,17 @@ private:
                 for (int c = 0; c < cols_; ++c)
                     lines = std::max(lines, wrappedLines(texts[size_t((r - from) * cols_ + c)], widths_[size_t(c)]));
                 // A taller row is flagged as one whose height differs from the font's.
-                const quint16 height = lines > 1 ? quint16(std::min(kMaxRowHeight, lines * kLineHeight)) : kRowDefaultHeight;
-                out_.record(kRow, Data().u16(quint16(r)).u16(0).u16(quint16(cols_)).u16(height).u16(0).u16(0)
-                                      .u16(lines > 1 ? 0x0140 : 0x0100).u16(kCellXf));
+                const quint16 height =
+                    lines > 1 ? quint16(std::min(kMaxRowHeight, lines * kLineHeight)) : kRowDefaultHeight;
+                out_.record(kRow, Data()
+                                      .u16(quint16(r))
+                                      .u16(0)
+                                      .u16(quint16(cols_))
+                                      .u16(height)
+                                      .u16(0)
+                                      .u16(0)
+                                      .u16(lines > 1 ? 0x0140 : 0x0100)
+                                      .u16(kCellXf));
             }
             cellStart.clear();
             for (qsizetype r = from; r < to; ++r) {
@@ -419,8 +459,8 @@ private:
         }
         out_.patch(indexPos + 4, index.data());
 
-        out_.record(kWindow2, Data().u16(sheet == 0 ? 0x06B6 : 0x00B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0)
-                                  .u16(0).u16(0));
+        out_.record(kWindow2,
+                    Data().u16(sheet == 0 ? 0x06B6 : 0x00B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u16(0).u16(0));
         out_.record(kEof, QByteArrayView());
     }
 
@@ -452,18 +492,17 @@ private:
     const ExportTable& t_;
     BiffStream& out_;
     const int cols_;
-    std::vector<int> widths_;   // of each column, in characters
+    std::vector<int> widths_; // of each column, in characters
     qsizetype sheets_ = 1;
     SharedStrings strings_;
     quint64 references_ = 0;
-    std::vector<quint64> sheetRefs_;   // where each sheet's position goes in its BOUNDSHEET record
+    std::vector<quint64> sheetRefs_; // where each sheet's position goes in its BOUNDSHEET record
 };
 
-}  // namespace
+} // namespace
 
 void writeXlsFile(const ExportTable& table, const QString& path) {
-    if (table.titles.size() > kMaxColumns)
-        throw ExportError(path, QStringLiteral("工作表最多 %1 列").arg(kMaxColumns));
+    if (table.titles.size() > kMaxColumns) throw ExportError(path, QStringLiteral("工作表最多 %1 列").arg(kMaxColumns));
     ExportFile file(path);
     CompoundFileWriter compound(file, QStringLiteral("Workbook"));
     BiffStream out(compound);
@@ -476,4 +515,4 @@ void writeXlsFile(const ExportTable& table, const QString& path) {
     file.commit();
 }
 
-}  // namespace kit
+} // namespace kit

@@ -31,7 +31,7 @@ void appendToFile(const QByteArray& line) {
     if (file.open(QIODevice::Append)) file.write(line);
 }
 
-}  // namespace
+} // namespace
 
 void setFailureLogFolder(const QString& folder) { logFolder() = folder; }
 
@@ -43,4 +43,4 @@ void logFailure(const QString& what, const QString& reason) {
     appendToFile(line);
 }
 
-}  // namespace kit
+} // namespace kit

@@ -15,4 +15,4 @@ void setFailureLogFolder(const QString& folder);
 // One line: the time, what failed and why.
 void logFailure(const QString& what, const QString& reason);
 
-}  // namespace kit
+} // namespace kit

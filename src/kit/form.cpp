@@ -57,8 +57,10 @@ bool Form::setFocus(Control* to) {
     // A one-line field entered from the keyboard or by the program selects
     // its whole text, so typing replaces it.
     if (to != old) {
-        if (auto* edit = dynamic_cast<Edit*>(to); edit && !edit->multiLine()) edit->selectAll();
-        else if (auto* combo = dynamic_cast<ComboBox*>(to); combo && combo->editable()) combo->selectAll();
+        if (auto* edit = dynamic_cast<Edit*>(to); edit && !edit->multiLine())
+            edit->selectAll();
+        else if (auto* combo = dynamic_cast<ComboBox*>(to); combo && combo->editable())
+            combo->selectAll();
     }
     if (view_) view_->focusChanged(to);
     if (to != old && to->onFocus) run(to->onFocus);
@@ -101,8 +103,10 @@ void Form::typeText(const QString& chars) {
         Control* c = focused_;
         if (!c) return;
         run([&] {
-            if (auto* edit = dynamic_cast<Edit*>(c)) edit->type(QString(ch));
-            else if (auto* combo = dynamic_cast<ComboBox*>(c)) combo->type(QString(ch));
+            if (auto* edit = dynamic_cast<Edit*>(c))
+                edit->type(QString(ch));
+            else if (auto* combo = dynamic_cast<ComboBox*>(c))
+                combo->type(QString(ch));
         });
     }
 }
@@ -110,8 +114,10 @@ void Form::typeText(const QString& chars) {
 void Form::pressEscape() {
     if (kind_ != Kind::Dialog || closing_) return;
     run([&] {
-        if (Button* cancel = cancelButton()) cancel->performClick();
-        else if (closeButton) close();
+        if (Button* cancel = cancelButton())
+            cancel->performClick();
+        else if (closeButton)
+            close();
     });
 }
 
@@ -192,4 +198,4 @@ void showUnhandledError(Shell& shell, const std::exception& e) {
     shell.message(text, kProductTitle, Icon::Error, Buttons::Ok);
 }
 
-}  // namespace kit
+} // namespace kit

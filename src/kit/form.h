@@ -49,7 +49,7 @@ public:
     virtual ~FormView() = default;
     virtual void captionChanged() = 0;
     virtual void focusChanged(Control* now) = 0;
-    virtual void closeRequested() = 0;   // the form asked to close
+    virtual void closeRequested() = 0; // the form asked to close
 };
 
 class Form {
@@ -72,7 +72,7 @@ public:
     const Box& layout() const { return layout_; }
 
     // Placement hints: top-left within the frame, or centred (the default).
-    std::optional<std::pair<int, int>> position;   // {left, top}
+    std::optional<std::pair<int, int>> position; // {left, top}
     // The least size the window opens at, in pixels {width, height}; the
     // window is larger when its layout needs more.
     std::optional<std::pair<int, int>> minimumSize;
@@ -124,13 +124,13 @@ public:
     bool attempt(const std::function<void()>& work);
 
     // --- lifecycle -------------------------------------------------------------
-    std::function<void()> onShow;      // each time the form is shown
-    std::function<void()> onActivate;  // the form became the active window
-    std::function<void()> onRedraw;    // the form was uncovered/redrawn
-    std::function<void()> onClose;     // the form is closing
-    std::function<void()> onClick;     // a click on the form's background
+    std::function<void()> onShow;     // each time the form is shown
+    std::function<void()> onActivate; // the form became the active window
+    std::function<void()> onRedraw;   // the form was uncovered/redrawn
+    std::function<void()> onClose;    // the form is closing
+    std::function<void()> onClick;    // a click on the form's background
 
-    void clickBackground();            // operator
+    void clickBackground(); // operator
 
     // Called by the shell/renderer; run the handlers under the error handler.
     void shown();
@@ -167,7 +167,7 @@ private:
     std::vector<Control*> enterOrder_;
     Control* focused_ = nullptr;
     Control* destination_ = nullptr;
-    Control* redirect_ = nullptr;   // where an exit handler sent the focus
+    Control* redirect_ = nullptr; // where an exit handler sent the focus
     bool inExit_ = false;
     bool closing_ = false;
     FormView* view_ = nullptr;
@@ -180,4 +180,4 @@ QString failureText(const std::exception& e);
 // Shows an error that no handler caught, as the general error handler does.
 void showUnhandledError(Shell& shell, const std::exception& e);
 
-}  // namespace kit
+} // namespace kit

@@ -20,7 +20,7 @@ ExportTable exportTable(const DataGrid& grid) {
     const db::Query& query = grid.query();
     const db::Result& result = query.result();
     ExportTable table;
-    std::vector<std::pair<int, bool>> fields;   // result column, yes/no
+    std::vector<std::pair<int, bool>> fields; // result column, yes/no
     for (const DataGrid::Column& c : grid.shownColumns()) {
         table.titles << c.title;
         fields.emplace_back(result.columnIndex(c.field), c.yesNo);
@@ -69,11 +69,12 @@ void exportGrid(Shell& shell, const DataGrid& grid, const QString& defaultName, 
     try {
         writeExportFile(exportFormatForType(type), exportTable(grid), path);
     } catch (const ExportError& e) {
-        shell.message(QStringLiteral("导出数据失败！\n文件：%1\n原因：%2").arg(QDir::toNativeSeparators(e.path()), e.reason()),
-                      QStringLiteral("错误"), Icon::Error);
+        shell.message(
+            QStringLiteral("导出数据失败！\n文件：%1\n原因：%2").arg(QDir::toNativeSeparators(e.path()), e.reason()),
+            QStringLiteral("错误"), Icon::Error);
         return;
     }
     shell.message(doneMessage, doneCaption, Icon::Information);
 }
 
-}  // namespace kit
+} // namespace kit

@@ -29,4 +29,4 @@ void exportGrid(Shell& shell, const DataGrid& grid, const QString& defaultName,
                 const QString& doneMessage = QStringLiteral("导出数据成功！"),
                 const QString& doneCaption = QStringLiteral("提示"));
 
-}  // namespace kit
+} // namespace kit

@@ -74,4 +74,4 @@ void TabPages::setCurrentIndex(int i) {
     if (onChange) onChange();
 }
 
-}  // namespace kit
+} // namespace kit

@@ -15,19 +15,19 @@ namespace kit {
 class Box {
 public:
     enum class Kind {
-        Column,  // top to bottom
-        Row,     // left to right
-        Fields,  // rows of "caption  control"
+        Column, // top to bottom
+        Row,    // left to right
+        Fields, // rows of "caption  control"
     };
 
     struct Item {
         enum class Type { Control, Box, Stretch, Text, Overlay };
         Type type = Type::Control;
-        Control* control = nullptr;          // Control, Overlay
-        const Control* below = nullptr;      // Overlay: starts below this control's line
-        std::unique_ptr<Box> box;            // Box
-        QString caption;                     // Fields caption, or the Text itself
-        Style style;                         // for a Text item or a field caption
+        Control* control = nullptr;     // Control, Overlay
+        const Control* below = nullptr; // Overlay: starts below this control's line
+        std::unique_ptr<Box> box;       // Box
+        QString caption;                // Fields caption, or the Text itself
+        Style style;                    // for a Text item or a field caption
     };
 
     explicit Box(Kind kind) : kind_(kind) {}
@@ -83,7 +83,7 @@ public:
     const QString& pageCaption(int i) const { return pages_[i].caption; }
     const Box& page(int i) const { return *pages_[i].box; }
     int currentIndex() const { return current_; }
-    void setCurrentIndex(int i);   // fires onChange when it changes
+    void setCurrentIndex(int i); // fires onChange when it changes
 
     std::function<void()> onChange;
 
@@ -96,4 +96,4 @@ private:
     int current_ = 0;
 };
 
-}  // namespace kit
+} // namespace kit

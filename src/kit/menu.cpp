@@ -32,8 +32,10 @@ void ToolButton::setEnabled(bool e) {
 
 void ToolButton::click() {
     if (!enabled_) return;
-    if (item_) item_->click();
-    else if (action) action();
+    if (item_)
+        item_->click();
+    else if (action)
+        action();
 }
 
-}  // namespace kit
+} // namespace kit

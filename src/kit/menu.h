@@ -18,15 +18,15 @@ public:
     void setEnabled(bool e);
     bool isSeparator() const { return caption_ == QStringLiteral("-"); }
 
-    MenuItem& add(const QString& caption);   // a sub-item; "-" is a separator
+    MenuItem& add(const QString& caption); // a sub-item; "-" is a separator
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
-    MenuItem* find(const QString& caption) const;   // direct sub-item by caption
+    MenuItem* find(const QString& caption) const; // direct sub-item by caption
 
     // The operator or the program clicks the item: nothing when disabled.
     void click();
 
     std::function<void()> onClick;
-    std::function<void()> observer;   // renderer hook
+    std::function<void()> observer; // renderer hook
 
 private:
     QString caption_;
@@ -52,8 +52,8 @@ public:
     // (which does nothing when disabled) or runs its own action.
     void click();
 
-    std::function<void()> action;     // for buttons without a menu item
-    std::function<void()> observer;   // renderer hook
+    std::function<void()> action;   // for buttons without a menu item
+    std::function<void()> observer; // renderer hook
 
 private:
     QString caption_;
@@ -62,4 +62,4 @@ private:
     bool enabled_ = true;
 };
 
-}  // namespace kit
+} // namespace kit

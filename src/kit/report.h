@@ -15,13 +15,13 @@ namespace kit {
 // One cell of a line: its text wraps within its share of the width.
 struct ReportCell {
     QString text;
-    double width = 1;       // relative: a cell's share is width / sum of the line's widths
+    double width = 1; // relative: a cell's share is width / sum of the line's widths
     Align align = Align::Left;
-    bool bold = false;      // bold when either the cell or its line is bold
+    bool bold = false; // bold when either the cell or its line is bold
 };
 
 struct ReportLine {
-    enum class Face { Song, Hei };   // 宋体-style body, 黑体-style titles
+    enum class Face { Song, Hei }; // 宋体-style body, 黑体-style titles
     QString text;
     Face face = Face::Song;
     int pointSize = 9;
@@ -30,13 +30,13 @@ struct ReportLine {
     // When not empty the line shows these cells side by side, in the line's
     // face and size, instead of its text.
     std::vector<ReportCell> cells;
-    double minHeightMm = 0;          // the line is at least this high
+    double minHeightMm = 0; // the line is at least this high
 };
 
 struct ReportDocument {
-    QString title;                // document name for the printer queue
+    QString title; // document name for the printer queue
     double paperWidthMm = 58;
-    double paperHeightMm = 0;     // 0: continuous roll, as long as the content
+    double paperHeightMm = 0; // 0: continuous roll, as long as the content
     double marginLeftMm = 0;
     double marginRightMm = 0;
     double marginTopMm = 0;
@@ -52,4 +52,4 @@ struct ReportDocument {
     QString pageFooter;
 };
 
-}  // namespace kit
+} // namespace kit

@@ -64,4 +64,4 @@ void Shell::destroyAllChildren() {
     closed_.clear();
 }
 
-}  // namespace kit
+} // namespace kit

@@ -18,8 +18,8 @@
 namespace kit {
 
 struct FileFilter {
-    QString name;      // "XLS"
-    QString pattern;   // "*.XLS"
+    QString name;    // "XLS"
+    QString pattern; // "*.XLS"
 };
 
 struct FileDialog {
@@ -27,20 +27,19 @@ struct FileDialog {
     QString defaultName;
     std::vector<FileFilter> filters;
     int selectedFilter = 0;
-    bool confirmOverwrite = true;   // save dialogs ask before replacing a file
+    bool confirmOverwrite = true; // save dialogs ask before replacing a file
 };
 
 struct FileChoice {
     QString path;
-    int filter = 0;   // index of the chosen file type
+    int filter = 0; // index of the chosen file type
 };
 
 class Shell {
 public:
     virtual ~Shell();
 
-    virtual Answer message(const QString& text, const QString& caption, Icon icon,
-                           Buttons buttons = Buttons::Ok) = 0;
+    virtual Answer message(const QString& text, const QString& caption, Icon icon, Buttons buttons = Buttons::Ok) = 0;
     virtual std::optional<FileChoice> openFile(const FileDialog& dialog) = 0;
     virtual std::optional<FileChoice> saveFile(const FileDialog& dialog) = 0;
 
@@ -93,4 +92,4 @@ private:
     std::vector<std::unique_ptr<Form>> closed_;
 };
 
-}  // namespace kit
+} // namespace kit

@@ -4,7 +4,8 @@
 
 namespace kit {
 
-StringGrid::StringGrid(Form& form, QString name, int cols, int rows) : Control(form, std::move(name)), cols_(0), rows_(0) {
+StringGrid::StringGrid(Form& form, QString name, int cols, int rows)
+    : Control(form, std::move(name)), cols_(0), rows_(0) {
     setColCount(cols);
     setRowCount(rows);
 }
@@ -85,7 +86,7 @@ QStringList StringGrid::comboList(int col, int row) {
 bool StringGrid::editCell(int col, int row, const QString& text) {
     if (!enabled() || editor(col) == Editor::None || row < fixedRows || row >= rows_) return false;
     if (!(col == col_ && row == row_) && !selectCell(col, row)) return false;
-    if (editor(col) == Editor::Combo) comboList(col, row);   // opening the editor refills its list
+    if (editor(col) == Editor::Combo) comboList(col, row); // opening the editor refills its list
     QString accepted;
     for (QChar ch : text)
         if (keyAccepted(keyFilter(col), ch)) accepted.append(ch);
@@ -104,4 +105,4 @@ void StringGrid::doubleClick(int col, int row) {
     if (onDoubleClick) form().run([&] { onDoubleClick(col, row); });
 }
 
-}  // namespace kit
+} // namespace kit

@@ -29,8 +29,8 @@ public:
     bool rowSelect = false;
 
     QString cell(int col, int row) const;
-    void setCell(int col, int row, const QString& text);   // no events
-    void clearColumn(int col);   // the data rows; the title rows stay
+    void setCell(int col, int row, const QString& text); // no events
+    void clearColumn(int col);                           // the data rows; the title rows stay
 
     void setColWidth(int col, int px);
     int colWidth(int col) const;
@@ -66,7 +66,7 @@ public:
 private:
     int cols_;
     int rows_;
-    std::vector<QString> cells_;      // row-major
+    std::vector<QString> cells_; // row-major
     std::vector<int> widths_;
     std::vector<Editor> editors_;
     std::vector<KeyFilter> filters_;
@@ -74,4 +74,4 @@ private:
     int row_ = 1;
 };
 
-}  // namespace kit
+} // namespace kit

@@ -15,24 +15,23 @@ enum class Align { Left, Center, Right };
 
 enum class KeyFilter {
     Any,
-    Numeric,        // digits, "." and control keys
-    SignedNumeric,  // as Numeric, plus "-"
+    Numeric,       // digits, "." and control keys
+    SignedNumeric, // as Numeric, plus "-"
 };
 
 // True when the key filter lets the typed character through.
 bool keyAccepted(KeyFilter filter, QChar ch);
 
-
 // Appearance hints that the screens give; the renderer honours them.
 struct Style {
-    QString color;        // text colour, a name such as "red", "blue", "navy"; empty = default
-    QString background;   // background colour name; empty = default
+    QString color;      // text colour, a name such as "red", "blue", "navy"; empty = default
+    QString background; // background colour name; empty = default
     bool bold = false;
-    int pointSize = 0;    // 0 = default size
+    int pointSize = 0; // 0 = default size
     Align align = Align::Left;
 };
 
 // The product title: the application title, the caption of the general error message.
 inline const QString kProductTitle = QStringLiteral("Korvana");
 
-}  // namespace kit
+} // namespace kit

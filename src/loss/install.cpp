@@ -23,4 +23,4 @@ void install(app::Program& program) {
     });
 }
 
-}  // namespace loss
+} // namespace loss

@@ -11,4 +11,4 @@ namespace loss {
 
 void install(app::Program& program);
 
-}  // namespace loss
+} // namespace loss

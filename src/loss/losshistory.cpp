@@ -6,7 +6,7 @@ namespace loss {
 
 namespace {
 const QString kFormalCaption = QStringLiteral("全部挂失历史记录");
-}  // namespace
+} // namespace
 
 LossHistory::LossHistory(kit::Shell& shell, db::Query& list, const QString& caption, Texts texts)
     : kit::Form(shell, texts.className, caption, Kind::Child),
@@ -51,7 +51,8 @@ LossHistory::LossHistory(kit::Shell& shell, db::Query& list, const QString& capt
     findButton.onClick = [this] { find(); };
     showAllButton.onClick = [this] { showAll(); };
     exportButton.onClick = [this] {
-        kit::exportGrid(this->shell(), grid, texts_.exportName, QStringLiteral("倒出数据成功！"), QStringLiteral("提示！"));
+        kit::exportGrid(this->shell(), grid, texts_.exportName, QStringLiteral("倒出数据成功！"),
+                        QStringLiteral("提示！"));
     };
     closeButton.onClick = [this] { close(); };
 }
@@ -78,16 +79,17 @@ Tkoutoujilu::Tkoutoujilu(kit::Shell& shell, db::TDM1& dm, const QString& caption
                    880}) {}
 
 Tguashilishi::Tguashilishi(kit::Shell& shell, db::TDM1& dm, const QString& caption)
-    : LossHistory(shell, dm.ADOQuery9, caption,
-                  {QStringLiteral("Tguashilishi"),
-                   QStringLiteral("挂失记录"),
-                   {QStringLiteral("旧卡号"), QStringLiteral("新卡号"), QStringLiteral("会员姓名")},
-                   {QStringLiteral("旧卡号"), QStringLiteral("新卡号"), QStringLiteral("会员姓名"),
-                    QStringLiteral("原有积分"), QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("经手人")},
-                   // A file name cannot hold "/": the full-width slash reads the same.
-                   QStringLiteral("会员卡正式挂失／换卡历史记录"),
-                   180,
-                   640}) {}
+    : LossHistory(
+          shell, dm.ADOQuery9, caption,
+          {QStringLiteral("Tguashilishi"),
+           QStringLiteral("挂失记录"),
+           {QStringLiteral("旧卡号"), QStringLiteral("新卡号"), QStringLiteral("会员姓名")},
+           {QStringLiteral("旧卡号"), QStringLiteral("新卡号"), QStringLiteral("会员姓名"), QStringLiteral("原有积分"),
+            QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("经手人")},
+           // A file name cannot hold "/": the full-width slash reads the same.
+           QStringLiteral("会员卡正式挂失／换卡历史记录"),
+           180,
+           640}) {}
 
 void openLossRecordsOf(db::TDM1& dm, app::TMAIN& main, const QString& oldCard) {
     dm.ADOQuery9.openWith(QStringLiteral("select * from 挂失记录 where 旧卡号=?"), {oldCard});
@@ -99,4 +101,4 @@ void openAllLossRecords(db::TDM1& dm, app::TMAIN& main) {
     main.openWindow(QStringLiteral("Tguashilishi"), kFormalCaption);
 }
 
-}  // namespace loss
+} // namespace loss

@@ -21,24 +21,24 @@ class LossHistory : public kit::Form {
 public:
     struct Texts {
         QString className;
-        QString table;               // the table listed
-        QStringList searchColumns;   // the combo box's items, the first chosen
+        QString table;             // the table listed
+        QStringList searchColumns; // the combo box's items, the first chosen
         QStringList gridColumns;
-        QString exportName;          // the export's default file name
-        int left;                    // placement in the main window
-        int width;                   // the least width that shows every column whole
+        QString exportName; // the export's default file name
+        int left;           // placement in the main window
+        int width;          // the least width that shows every column whole
     };
 
     LossHistory(kit::Shell& shell, db::Query& list, const QString& caption, Texts texts);
 
-    kit::GroupBox quickSearch;       // 快速查找
+    kit::GroupBox quickSearch; // 快速查找
     kit::ComboBox searchColumn;
     kit::Edit searchValue;
-    kit::Button findButton;          // 查找
-    kit::Button showAllButton;       // 显示全部
-    kit::Button exportButton;        // EXCEL
-    kit::Button closeButton;         // 退出
-    kit::GroupBox listBox;           // 全部挂失历史记录
+    kit::Button findButton;    // 查找
+    kit::Button showAllButton; // 显示全部
+    kit::Button exportButton;  // EXCEL
+    kit::Button closeButton;   // 退出
+    kit::GroupBox listBox;     // 全部挂失历史记录
     kit::DataGrid grid;
 
 private:
@@ -68,4 +68,4 @@ public:
 void openLossRecordsOf(db::TDM1& dm, app::TMAIN& main, const QString& oldCard);
 void openAllLossRecords(db::TDM1& dm, app::TMAIN& main);
 
-}  // namespace loss
+} // namespace loss

@@ -8,7 +8,7 @@ namespace loss {
 namespace {
 const QString kReplaced = QStringLiteral("此卡已经挂失，不能使用,需要打开挂失记录吗？");
 const QString kNotFound = QStringLiteral("此卡号不存在！");
-}  // namespace
+} // namespace
 
 LossLookup::LossLookup(kit::Form& form, db::TDM1& dm, app::TMAIN& main, LookupDifferences differences)
     : cardNumber(form, QStringLiteral("cardNumber")),
@@ -34,7 +34,7 @@ LossLookup::LossLookup(kit::Form& form, db::TDM1& dm, app::TMAIN& main, LookupDi
       main_(main),
       diff_(std::move(differences)) {
     for (kit::Edit* e : {&category, &sex, &birthday, &address, &balance, &issueDate}) e->setReadOnly(true);
-    idNumber.widthChars = 19;   // an 18-digit number shown whole
+    idNumber.widthChars = 19; // an 18-digit number shown whole
     address.widthChars = 40;
     searchBox.content().add(searchGrid);
     searchBox.content().box(kit::Box::Kind::Row).stretch().add(hideButton);
@@ -128,7 +128,7 @@ void LossLookup::lookup() {
         clearFields(&cardNumber);
     }
     if (refuseReplacedCard(card)) {
-        if (form_.focused() == &cardNumber) cardNumber.selectAll();   // the next swipe replaces it
+        if (form_.focused() == &cardNumber) cardNumber.selectAll(); // the next swipe replaces it
         return;
     }
     if (!showMember(card)) {
@@ -144,8 +144,9 @@ void LossLookup::search(const QString& column, const kit::Edit& field) {
     forget();
     clearFields(&field);
     // The column comes from the program, never from typed text.
-    dm_.ADOQuery7.openWith(QStringLiteral("select 会员卡号,会员姓名,身份证号 from 会员卡信息 where %1 like ?").arg(column),
-                           {QStringLiteral("%") + text + QStringLiteral("%")});
+    dm_.ADOQuery7.openWith(
+        QStringLiteral("select 会员卡号,会员姓名,身份证号 from 会员卡信息 where %1 like ?").arg(column),
+        {QStringLiteral("%") + text + QStringLiteral("%")});
     searchBox.setVisible(true);
     searchGrid.setFocus();
 }
@@ -161,7 +162,7 @@ void LossLookup::pick() {
         form_.shell().message(kNotFound, diff_.notFoundCaptionOnPick, kit::Icon::Error);
         return;
     }
-    cardNumber.setText(card);   // the looked-up card already: nothing is cleared
+    cardNumber.setText(card); // the looked-up card already: nothing is cleared
     if (onFound) onFound();
 }
 
@@ -190,4 +191,4 @@ void LossLookup::clearFields(const kit::Edit* keep) {
     if (onCleared) onCleared();
 }
 
-}  // namespace loss
+} // namespace loss

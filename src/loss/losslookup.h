@@ -23,7 +23,7 @@ namespace loss {
 
 // Where the two screens' lookups differ.
 struct LookupDifferences {
-    bool replacedCheckOnPick;     // a picked search result is checked for a replacement too
+    bool replacedCheckOnPick; // a picked search result is checked for a replacement too
     QString notFoundCaptionOnPick;
 };
 
@@ -33,15 +33,15 @@ public:
 
     kit::Edit cardNumber;
     kit::Edit category;
-    kit::Edit memberName;     // searchable
-    kit::Edit idNumber;       // searchable
-    kit::Edit phone;          // searchable
-    kit::Edit mobile;         // searchable
+    kit::Edit memberName; // searchable
+    kit::Edit idNumber;   // searchable
+    kit::Edit phone;      // searchable
+    kit::Edit mobile;     // searchable
     kit::Edit sex;
     kit::Edit birthday;
     kit::Edit address;
-    kit::Edit balance;        // 现有积分
-    kit::Edit issueDate;      // 起用日期
+    kit::Edit balance;   // 现有积分
+    kit::Edit issueDate; // 起用日期
     kit::Button searchNameButton;
     kit::Button searchIdButton;
     kit::Button searchPhoneButton;
@@ -58,14 +58,14 @@ public:
     void placeOtherFields(kit::Box& fields);
 
     // --- what the screen does --------------------------------------------------
-    std::function<void()> onFound;    // a member was found and shown
-    std::function<void()> onLost;     // the shown member is gone: lock "确定"
-    std::function<void()> onCleared;  // the member fields were cleared: clear the screen's own
+    std::function<void()> onFound;   // a member was found and shown
+    std::function<void()> onLost;    // the shown member is gone: lock "确定"
+    std::function<void()> onCleared; // the member fields were cleared: clear the screen's own
 
     // --- behaviour -----------------------------------------------------------------
-    void lookup();                    // Enter in the card number field
+    void lookup(); // Enter in the card number field
     void search(const QString& column, const kit::Edit& field);
-    void pick();                      // double click or Enter on a result row
+    void pick(); // double click or Enter on a result row
     // Clears every member field, the card number included, and forgets the card.
     void clear();
 
@@ -92,4 +92,4 @@ private:
     bool lookedUpLost_ = false;
 };
 
-}  // namespace loss
+} // namespace loss

@@ -38,18 +38,19 @@ void closeOpenRecords(db::TDM1& dm, const QString& card, const Stamp& stamp) {
                        {stamp.at.date(), stamp.at.time(), stamp.operatorNumber, card});
 }
 
-}  // namespace
+} // namespace
 
 void reportVerbalLoss(db::TDM1& dm, const QString& card, const Stamp& stamp) {
     const Member member = storedMember(dm, card);
     setLossFlag(dm, card, true);
-    dm.ADOall.execWith(QStringLiteral("insert into 口头挂失记录([会员卡号],[会员姓名],[口头挂失日期],[口头挂失时间],[挂失经手人]) "
-                                      "values (?,?,?,?,?)"),
-                       {card, member.name, stamp.at.date(), stamp.at.time(), stamp.operatorNumber});
+    dm.ADOall.execWith(
+        QStringLiteral("insert into 口头挂失记录([会员卡号],[会员姓名],[口头挂失日期],[口头挂失时间],[挂失经手人]) "
+                       "values (?,?,?,?,?)"),
+        {card, member.name, stamp.at.date(), stamp.at.time(), stamp.operatorNumber});
 }
 
 void cancelVerbalLoss(db::TDM1& dm, const QString& card, const Stamp& stamp) {
-    storedMember(dm, card);   // the card must still exist
+    storedMember(dm, card); // the card must still exist
     setLossFlag(dm, card, false);
     closeOpenRecords(dm, card, stamp);
 }
@@ -69,4 +70,4 @@ void replaceCard(db::TDM1& dm, const QString& oldCard, const QString& newCard, c
     closeOpenRecords(dm, oldCard, stamp);
 }
 
-}  // namespace loss
+} // namespace loss

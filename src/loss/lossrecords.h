@@ -30,4 +30,4 @@ void cancelVerbalLoss(db::TDM1& dm, const QString& card, const Stamp& stamp);
 // rows keep the number they were written with.
 void replaceCard(db::TDM1& dm, const QString& oldCard, const QString& newCard, const Stamp& stamp);
 
-}  // namespace loss
+} // namespace loss

@@ -15,7 +15,7 @@ bool found(db::Query& q, const QString& sql, const QString& value) {
     q.close();
     return any;
 }
-}  // namespace
+} // namespace
 
 Tguashi::Tguashi(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
     : kit::Form(shell, QStringLiteral("Tguashi"), QStringLiteral("会员卡正式挂失/换卡"), Kind::Child),
@@ -108,4 +108,4 @@ void Tguashi::replace() {
     lookup.cardNumber.setFocus();
 }
 
-}  // namespace loss
+} // namespace loss

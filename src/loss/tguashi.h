@@ -36,4 +36,4 @@ private:
     app::TMAIN& main_;
 };
 
-}  // namespace loss
+} // namespace loss

@@ -7,15 +7,15 @@ namespace loss {
 
 namespace {
 const QString kNote = QStringLiteral("提示！");
-}  // namespace
+} // namespace
 
 Tkoutou::Tkoutou(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
     : kit::Form(shell, QStringLiteral("Tkoutou"), QStringLiteral("会员卡口头挂失及取消"), Kind::Child),
       title(*this, QStringLiteral("title"), QStringLiteral("口头挂失及取消口头挂失")),
       lookup(*this, dm, main, {false, QStringLiteral("提示")}),
       lossFlag(*this, QStringLiteral("lossFlag"), QStringLiteral("口头挂失标志")),
-      choice(*this, QStringLiteral("choice"), QString(),
-             {QStringLiteral("口头挂失"), QStringLiteral("取消口头挂失")}, 2),
+      choice(*this, QStringLiteral("choice"), QString(), {QStringLiteral("口头挂失"), QStringLiteral("取消口头挂失")},
+             2),
       confirmButton(*this, QStringLiteral("confirmButton"), QStringLiteral("确定")),
       closeButton(*this, QStringLiteral("closeButton"), QStringLiteral("退出")),
       dm_(dm),
@@ -33,7 +33,7 @@ Tkoutou::Tkoutou(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
     kit::Box& right = member.box(kit::Box::Kind::Column);
     lookup.placeOtherFields(right.box(kit::Box::Kind::Fields));
     right.add(lossFlag);
-    right.overlay(lookup.searchBox);   // the result lies over the right-hand fields
+    right.overlay(lookup.searchBox); // the result lies over the right-hand fields
     kit::Box& choose = layout().box(kit::Box::Kind::Row);
     choose.text(QStringLiteral("请选择")).add(choice).stretch().add(confirmButton).add(closeButton);
 
@@ -61,8 +61,8 @@ void Tkoutou::carryOut() {
     const bool report = choice.itemIndex() == kReport;
     // The flag as the last lookup showed it; the database is not read again.
     if (report == lossFlag.checked()) {
-        shell().message(report ? QStringLiteral("此卡号已经口头挂失！") : QStringLiteral("此卡号还没有口头挂失！"), kNote,
-                        kit::Icon::Error);
+        shell().message(report ? QStringLiteral("此卡号已经口头挂失！") : QStringLiteral("此卡号还没有口头挂失！"),
+                        kNote, kit::Icon::Error);
         confirmButton.setEnabled(false);
         // Back to the card, not to "退出": Enter looks it up again.
         lookup.cardNumber.setFocus();
@@ -78,8 +78,10 @@ void Tkoutou::carryOut() {
     const Stamp stamp{main_.currentLogin.operatorNumber, QDateTime::currentDateTime()};
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);
-            if (report) reportVerbalLoss(dm_, card, stamp);
-            else cancelVerbalLoss(dm_, card, stamp);
+            if (report)
+                reportVerbalLoss(dm_, card, stamp);
+            else
+                cancelVerbalLoss(dm_, card, stamp);
             tx.commit();
         }))
         return;
@@ -91,4 +93,4 @@ void Tkoutou::carryOut() {
     lookup.cardNumber.setFocus();
 }
 
-}  // namespace loss
+} // namespace loss

@@ -17,10 +17,10 @@ public:
 
     kit::Label title;
     LossLookup lookup;
-    kit::CheckBox lossFlag;       // 口头挂失标志, shows the flag as looked up
-    kit::RadioGroup choice;       // 口头挂失 / 取消口头挂失
-    kit::Button confirmButton;    // 确定
-    kit::Button closeButton;      // 退出
+    kit::CheckBox lossFlag;    // 口头挂失标志, shows the flag as looked up
+    kit::RadioGroup choice;    // 口头挂失 / 取消口头挂失
+    kit::Button confirmButton; // 确定
+    kit::Button closeButton;   // 退出
 
     static constexpr int kReport = 0;
     static constexpr int kCancel = 1;
@@ -33,4 +33,4 @@ private:
     app::TMAIN& main_;
 };
 
-}  // namespace loss
+} // namespace loss

@@ -14,7 +14,7 @@ bool allDigits(const QString& text) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> birthDateText(const QString& idNumber) {
     QString year, month, day;
@@ -46,4 +46,4 @@ QDate readDate(const QString& text) {
 
 QString monthDayKey(const QDate& date) { return QStringLiteral("%1-%2").arg(date.month()).arg(date.day()); }
 
-}  // namespace members
+} // namespace members

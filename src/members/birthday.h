@@ -22,4 +22,4 @@ QDate readDate(const QString& text);
 // Month and day joined by a hyphen, without leading zeros: 3-15, 12-1.
 QString monthDayKey(const QDate& date);
 
-}  // namespace members
+} // namespace members

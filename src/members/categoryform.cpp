@@ -9,8 +9,7 @@ QString notANumberMessage(const QString& what, const QString& text) {
     return QStringLiteral("%1“%2”不是有效的数字，请重新输入！").arg(what, text);
 }
 
-CategoryForm::CategoryForm(kit::Shell& shell, db::TDM1& dm, const QString& className, const QString& caption,
-                           Kind kind)
+CategoryForm::CategoryForm(kit::Shell& shell, db::TDM1& dm, const QString& className, const QString& caption, Kind kind)
     : kit::Form(shell, className, caption, kind),
       detailsGroup(*this, QStringLiteral("detailsGroup"), QStringLiteral("卡类别详细信息")),
       categoryName(*this, QStringLiteral("categoryName")),
@@ -51,7 +50,8 @@ void CategoryForm::readBoundsSwitch() {
     q.openWith(QStringLiteral("select * from 自动变卡 "));
     const bool on = q.fieldByName(QStringLiteral("自动变卡")).asString() == QStringLiteral("是");
     q.close();
-    for (kit::Control* c : std::initializer_list<kit::Control*>{&boundsGroup, &lowerBound, &upperBound}) c->setEnabled(on);
+    for (kit::Control* c : std::initializer_list<kit::Control*>{&boundsGroup, &lowerBound, &upperBound})
+        c->setEnabled(on);
 }
 
 void CategoryForm::refuse(const QString& text, kit::Control& focus) {
@@ -128,4 +128,4 @@ std::optional<CategoryValues> CategoryForm::checkNumbers(const std::optional<Old
     return v;
 }
 
-}  // namespace members
+} // namespace members

@@ -28,16 +28,16 @@ struct CategoryValues {
 
 class CategoryForm : public kit::Form {
 public:
-    kit::GroupBox detailsGroup;   // 卡类别详细信息
-    kit::Edit categoryName;           // name
-    kit::Edit ratio;           // points ratio
+    kit::GroupBox detailsGroup; // 卡类别详细信息
+    kit::Edit categoryName;     // name
+    kit::Edit ratio;            // points ratio
     kit::CheckBox allowGifts;   // 允许兑换礼品
-    kit::CheckBox allowCash;   // 允许返现金
-    kit::GroupBox boundsGroup;   // 积分上下限设置
-    kit::Edit lowerBound;           // lower bound
-    kit::Edit upperBound;           // upper bound
-    kit::Button saveButton;       // 保存
-    kit::Button exitButton;       // 退出
+    kit::CheckBox allowCash;    // 允许返现金
+    kit::GroupBox boundsGroup;  // 积分上下限设置
+    kit::Edit lowerBound;       // lower bound
+    kit::Edit upperBound;       // upper bound
+    kit::Button saveButton;     // 保存
+    kit::Button exitButton;     // 退出
 
     // Whether the bounds group is enabled (the automatic change is on).
     bool boundsEnabled() const { return boundsGroup.enabled(); }
@@ -74,4 +74,4 @@ private:
 // The refusal of a text that is not a number, naming the field and the value.
 QString notANumberMessage(const QString& what, const QString& text);
 
-}  // namespace members
+} // namespace members

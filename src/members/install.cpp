@@ -45,12 +45,10 @@ void install(app::Program& program) {
     main.registerWindow(QStringLiteral("Txinhuiyuan"), [&shell, &dm, memberDialogs](const QString&) {
         return std::make_unique<Txinhuiyuan>(shell, dm, memberDialogs);
     });
-    main.registerWindow(QStringLiteral("Tquanbuhuiyuan"), [&shell, &dm](const QString&) {
-        return std::make_unique<Tquanbuhuiyuan>(shell, dm);
-    });
-    main.menuItem(QStringLiteral("会员卡管理"), QStringLiteral("会员卡类别自动升级/积分规则设置"))->onClick = [&shell, &rules] {
-        shell.showModal(rules);
-    };
+    main.registerWindow(QStringLiteral("Tquanbuhuiyuan"),
+                        [&shell, &dm](const QString&) { return std::make_unique<Tquanbuhuiyuan>(shell, dm); });
+    main.menuItem(QStringLiteral("会员卡管理"), QStringLiteral("会员卡类别自动升级/积分规则设置"))->onClick =
+        [&shell, &rules] { shell.showModal(rules); };
 }
 
-}  // namespace members
+} // namespace members

@@ -16,4 +16,4 @@ void install(app::Program& program);
 
 // The cash ratio dialog is kept on the program: program.kept<Txianjinbili>().
 
-}  // namespace members
+} // namespace members

@@ -18,7 +18,7 @@ MemberDialog::MemberDialog(kit::Shell& shell, db::TDM1& dm, const QString& class
       issueDate(*this, QStringLiteral("issueDate")),
       birthdayGroup(*this, QStringLiteral("birthdayGroup"), QStringLiteral("会员生日管理")),
       birthdayChoice(*this, QStringLiteral("birthdayChoice"), QString(),
-                  {QStringLiteral("不管理生日"), QStringLiteral("公历生日"), QStringLiteral("农历生日")}, 3),
+                     {QStringLiteral("不管理生日"), QStringLiteral("公历生日"), QStringLiteral("农历生日")}, 3),
       birthday(*this, QStringLiteral("birthday")),
       pictureGroup(*this, QStringLiteral("pictureGroup"), QStringLiteral("照片")),
       picturePath(*this, QStringLiteral("picturePath")),
@@ -66,10 +66,7 @@ void MemberDialog::layOut(kit::Control& address, kit::Edit* points) {
     birthdayGroup.content().add(birthdayChoice);
     birthdayGroup.content().box(kit::Box::Kind::Fields).add(birthday, QStringLiteral("会员生日"));
     if (points) {
-        right.box(kit::Box::Kind::Row)
-            .text(QStringLiteral("现有积分"))
-            .add(*points)
-            .text(QStringLiteral("分"));
+        right.box(kit::Box::Kind::Row).text(QStringLiteral("现有积分")).add(*points).text(QStringLiteral("分"));
     }
     right.stretch();
 
@@ -96,10 +93,14 @@ bool MemberDialog::refuseFutureBirthday() {
 
 QString MemberDialog::birthdayType() const {
     switch (birthdayChoice.itemIndex()) {
-    case NoBirthday: return QStringLiteral("无");
-    case SolarBirthday: return QStringLiteral("公历");
-    case LunarBirthday: return QStringLiteral("农历");
-    default: return QString();
+    case NoBirthday:
+        return QStringLiteral("无");
+    case SolarBirthday:
+        return QStringLiteral("公历");
+    case LunarBirthday:
+        return QStringLiteral("农历");
+    default:
+        return QString();
     }
 }
 
@@ -108,8 +109,10 @@ void MemberDialog::birthdayChosen() {
     if (choice < 0) return;
     const bool keep = choice != NoBirthday;
     birthday.setEnabled(keep);
-    if (keep) birthday.setFocus();
-    else if (afterNoBirthday_) afterNoBirthday_->setFocus();
+    if (keep)
+        birthday.setFocus();
+    else if (afterNoBirthday_)
+        afterNoBirthday_->setFocus();
 }
 
 void MemberDialog::fillCategories() {
@@ -120,7 +123,7 @@ void MemberDialog::fillSexes() { sex.setItems({QStringLiteral("男"), QStringLit
 
 void MemberDialog::showPicture(const QString& path) {
     picture.setVisible(false);
-    picture.load(path);   // shown only when the picture loads, without a message otherwise
+    picture.load(path); // shown only when the picture loads, without a message otherwise
 }
 
 void MemberDialog::choosePicture() {
@@ -163,4 +166,4 @@ void MemberDialog::refuse(const QString& text, const QString& caption, kit::Icon
 
 void MemberDialog::refreshMemberList() { dm_.ADOQuery5.open(); }
 
-}  // namespace members
+} // namespace members

@@ -15,8 +15,8 @@ namespace members {
 
 inline const QString kSystemCaption = QStringLiteral("系统提示");
 inline const QString kReplacedCard = QStringLiteral("此卡已经挂失，不能使用!");
-inline const QString kSharedIdNumber = QStringLiteral(
-    "该身份证号码已经存在，继续用此身份证号码请点“确定”！否则请点“取消”后重新输入身份证号码！");
+inline const QString kSharedIdNumber =
+    QStringLiteral("该身份证号码已经存在，继续用此身份证号码请点“确定”！否则请点“取消”后重新输入身份证号码！");
 
 inline const QString kCardControlCharacters = QStringLiteral("会员卡号不能包含换行、制表符等控制字符！");
 
@@ -26,24 +26,24 @@ bool hasControlCharacters(const QString& card);
 
 class MemberDialog : public kit::Form {
 public:
-    kit::GroupBox detailsGroup;            // the member's details
-    kit::Edit cardNumber;                    // 会员卡号
-    kit::ComboBox category;            // 卡类别
-    kit::Edit memberName;                    // 会员姓名
-    kit::ComboBox sex;            // 会员性别
-    kit::Edit idNumber;                    // 身份证号
-    kit::Edit phone;                    // 固定电话
-    kit::Edit mobile;                    // 手机号码
-    kit::DatePicker issueDate;    // 起用日期
-    kit::GroupBox birthdayGroup;            // 会员生日管理
-    kit::RadioGroup birthdayChoice;        // 不管理生日 / 公历生日 / 农历生日
-    kit::DatePicker birthday;    // 会员生日
-    kit::GroupBox pictureGroup;            // 照片
-    kit::Edit picturePath;                    // 照片存放位置
-    kit::Button choosePictureButton;                // "..."
+    kit::GroupBox detailsGroup;      // the member's details
+    kit::Edit cardNumber;            // 会员卡号
+    kit::ComboBox category;          // 卡类别
+    kit::Edit memberName;            // 会员姓名
+    kit::ComboBox sex;               // 会员性别
+    kit::Edit idNumber;              // 身份证号
+    kit::Edit phone;                 // 固定电话
+    kit::Edit mobile;                // 手机号码
+    kit::DatePicker issueDate;       // 起用日期
+    kit::GroupBox birthdayGroup;     // 会员生日管理
+    kit::RadioGroup birthdayChoice;  // 不管理生日 / 公历生日 / 农历生日
+    kit::DatePicker birthday;        // 会员生日
+    kit::GroupBox pictureGroup;      // 照片
+    kit::Edit picturePath;           // 照片存放位置
+    kit::Button choosePictureButton; // "..."
     kit::PictureBox picture;
-    kit::Button saveButton;                // 保存
-    kit::Button exitButton;                // 退出
+    kit::Button saveButton; // 保存
+    kit::Button exitButton; // 退出
 
     enum Birthday { NoBirthday = 0, SolarBirthday = 1, LunarBirthday = 2 };
     // "无", "公历" or "农历" by the choice; empty while nothing is chosen.
@@ -71,8 +71,7 @@ protected:
     bool found(const QString& sql, const db::Params& params);
 
     // A refusal: the message, then the field is cleared (when asked) and focused.
-    void refuse(const QString& text, const QString& caption, kit::Icon icon, kit::Control& focus,
-                bool clear = false);
+    void refuse(const QString& text, const QString& caption, kit::Icon icon, kit::Control& focus, bool clear = false);
     // A kept birthday (solar or lunar) after today is refused with a message.
     bool refuseFutureBirthday();
 
@@ -88,4 +87,4 @@ private:
     kit::Control* afterNoBirthday_ = nullptr;
 };
 
-}  // namespace members
+} // namespace members

@@ -12,7 +12,7 @@ constexpr int kCountTitleColumn = 0;
 constexpr int kCountColumn = 1;
 constexpr int kSumTitleColumn = 6;
 constexpr int kSumColumn = 7;
-}  // namespace
+} // namespace
 
 MemberGrid::MemberGrid(kit::DataGrid& grid, const QString& lossFlagTitle) : grid_(grid) {
     std::vector<kit::DataGrid::Column> columns;
@@ -56,4 +56,4 @@ void MemberGrid::refresh() {
     grid_.setFooter(footer);
 }
 
-}  // namespace members
+} // namespace members

@@ -25,4 +25,4 @@ private:
     int listenerId_;
 };
 
-}  // namespace members
+} // namespace members

@@ -45,14 +45,20 @@ CellText readCell(const void* h, unsigned row, unsigned short col) {
     FreeXL_CellValue v;
     if (freexl_get_cell_value(h, row, col, &v) != FREEXL_OK) return {};
     switch (v.type) {
-    case FREEXL_CELL_INT: return {Cell::Number, QString::number(v.value.int_value)};
-    case FREEXL_CELL_DOUBLE: return {Cell::Number, QString::number(v.value.double_value, 'g', 15)};
+    case FREEXL_CELL_INT:
+        return {Cell::Number, QString::number(v.value.int_value)};
+    case FREEXL_CELL_DOUBLE:
+        return {Cell::Number, QString::number(v.value.double_value, 'g', 15)};
     case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT: return {Cell::Text, QString::fromUtf8(v.value.text_value)};
+    case FREEXL_CELL_SST_TEXT:
+        return {Cell::Text, QString::fromUtf8(v.value.text_value)};
     case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME: return {Cell::Date, QString::fromUtf8(v.value.text_value).left(10)};
-    case FREEXL_CELL_TIME: return {Cell::Text, QString::fromUtf8(v.value.text_value)};
-    default: return {};
+    case FREEXL_CELL_DATETIME:
+        return {Cell::Date, QString::fromUtf8(v.value.text_value).left(10)};
+    case FREEXL_CELL_TIME:
+        return {Cell::Text, QString::fromUtf8(v.value.text_value)};
+    default:
+        return {};
     }
 }
 
@@ -69,7 +75,7 @@ std::optional<QString> dateText(const QString& text) {
 
 QString rowProblem(int row, const QString& what) { return QStringLiteral("第%1行：%2").arg(row).arg(what); }
 
-}  // namespace
+} // namespace
 
 MemberSheet readMemberSheet(const QString& path, const QString& sheetName,
                             const std::function<void(qsizetype, qsizetype)>& progress) {
@@ -138,21 +144,29 @@ MemberSheet readMemberSheet(const QString& path, const QString& sheetName,
         if (cells[kCard].text.isEmpty()) continue;
         for (int i = 0; i < 13; ++i) {
             if (cells[i].text.size() <= kMaxCellLength) continue;
-            sheet.problems << rowProblem(sheetRow, QStringLiteral("“%1”超过%2个字符").arg(kImportHeadings[i]).arg(kMaxCellLength));
+            sheet.problems << rowProblem(
+                sheetRow, QStringLiteral("“%1”超过%2个字符").arg(kImportHeadings[i]).arg(kMaxCellLength));
             cells[i].text.clear();
         }
         for (int i = 0; i < 13; ++i) row.values[i] = cells[i].text;
         for (const int i : {kBirthday, kIssueDate}) {
             const QString t = row.values[i].trimmed();
-            if (t.isEmpty()) { row.values[i].clear(); continue; }
-            if (const std::optional<QString> d = dateText(t)) row.values[i] = *d;
-            else sheet.problems << rowProblem(sheetRow, QStringLiteral("%1“%2”不是日期").arg(kImportHeadings[i], t));
+            if (t.isEmpty()) {
+                row.values[i].clear();
+                continue;
+            }
+            if (const std::optional<QString> d = dateText(t))
+                row.values[i] = *d;
+            else
+                sheet.problems << rowProblem(sheetRow, QStringLiteral("%1“%2”不是日期").arg(kImportHeadings[i], t));
         }
         const QString p = row.values[kPoints].trimmed();
         if (!p.isEmpty()) {
             row.points = db::parseNumber(p);
-            if (row.points) row.points = db::shownValue(*row.points);
-            else sheet.problems << rowProblem(sheetRow, QStringLiteral("积分“%1”不是数字").arg(p));
+            if (row.points)
+                row.points = db::shownValue(*row.points);
+            else
+                sheet.problems << rowProblem(sheetRow, QStringLiteral("积分“%1”不是数字").arg(p));
         }
         sheet.rows.push_back(std::move(row));
     }
@@ -173,11 +187,13 @@ void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm) {
         QStringList numbers;
         for (int n : list) numbers << QString::number(n);
         if (list.size() > 1)
-            sheet.problems << QStringLiteral("第%1行：会员卡号“%2”在表中重复").arg(numbers.join(QStringLiteral("、")), card);
+            sheet.problems
+                << QStringLiteral("第%1行：会员卡号“%2”在表中重复").arg(numbers.join(QStringLiteral("、")), card);
         const db::Result found =
             dm.ADOConnection1.select(QStringLiteral("select 会员卡号 from 会员卡信息 where 会员卡号=?"), {card});
         if (found.rowCount() > 0)
-            sheet.problems << QStringLiteral("第%1行：会员卡号“%2”已经存在").arg(numbers.join(QStringLiteral("、")), card);
+            sheet.problems
+                << QStringLiteral("第%1行：会员卡号“%2”已经存在").arg(numbers.join(QStringLiteral("、")), card);
     }
 }
 
@@ -194,8 +210,10 @@ void importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate
         const MemberRow& r = rows[size_t(i)];
         db::Params params;
         for (int c = 0; c < 13; ++c) {
-            if (c == kPoints) params.push_back(r.points ? db::Value(*r.points) : db::Value());
-            else params.push_back(r.values[c].isEmpty() ? db::Value() : db::Value(r.values[c]));
+            if (c == kPoints)
+                params.push_back(r.points ? db::Value(*r.points) : db::Value());
+            else
+                params.push_back(r.values[c].isEmpty() ? db::Value() : db::Value(r.values[c]));
         }
         conn.exec(insert, params);
     }
@@ -220,11 +238,19 @@ void importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate
 }
 
 void writeSampleWorkbook(const QString& path) {
-    static const QStringList example = {
-        QStringLiteral("000001"), QStringLiteral("普通卡"), QStringLiteral("张三"), QStringLiteral("男"),
-        QStringLiteral("110101199003150011"), QStringLiteral("公历"), QStringLiteral("1990-03-15"),
-        QStringLiteral("0"), QStringLiteral("北京市东城区"), QStringLiteral("010-12345678"),
-        QStringLiteral("2024-01-01"), QStringLiteral("13800000000"), QString()};
+    static const QStringList example = {QStringLiteral("000001"),
+                                        QStringLiteral("普通卡"),
+                                        QStringLiteral("张三"),
+                                        QStringLiteral("男"),
+                                        QStringLiteral("110101199003150011"),
+                                        QStringLiteral("公历"),
+                                        QStringLiteral("1990-03-15"),
+                                        QStringLiteral("0"),
+                                        QStringLiteral("北京市东城区"),
+                                        QStringLiteral("010-12345678"),
+                                        QStringLiteral("2024-01-01"),
+                                        QStringLiteral("13800000000"),
+                                        QString()};
     kit::ExportTable table;
     for (const QString& h : kImportHeadings) table.titles << h;
     table.rows = 1;
@@ -232,4 +258,4 @@ void writeSampleWorkbook(const QString& path) {
     kit::writeXlsFile(table, path);
 }
 
-}  // namespace members
+} // namespace members

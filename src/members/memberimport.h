@@ -24,14 +24,14 @@ extern const std::array<QString, 13> kImportColumns;
 constexpr int kMaxCellLength = 255;
 
 struct MemberRow {
-    int sheetRow = 0;                     // 1-based, as a spreadsheet numbers it
-    std::array<QString, 13> values;       // as read, trimmed dates/points
-    std::optional<double> points;         // nothing when the cell is empty
+    int sheetRow = 0;               // 1-based, as a spreadsheet numbers it
+    std::array<QString, 13> values; // as read, trimmed dates/points
+    std::optional<double> points;   // nothing when the cell is empty
 };
 
 struct MemberSheet {
-    std::vector<MemberRow> rows;          // rows with a card number, sheet order
-    QStringList problems;                 // each names its sheet row; empty: importable
+    std::vector<MemberRow> rows; // rows with a card number, sheet order
+    QStringList problems;        // each names its sheet row; empty: importable
 };
 
 // Reads the named worksheet (compared without regard to case; empty names
@@ -53,4 +53,4 @@ void importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate
 // Writes the sample workbook with the headings and one example member.
 void writeSampleWorkbook(const QString& path);
 
-}  // namespace members
+} // namespace members

@@ -13,10 +13,10 @@ class Tcanshu : public kit::Form {
 public:
     Tcanshu(kit::Shell& shell, db::TDM1& dm);
 
-    kit::RadioGroup automaticChange;   // 卡类别自动改变配置: 0 = '是', 1 = '否'
-    kit::RadioGroup roundingRule;   // 积分计算规则配置: 0 = 1, 1 = 2
-    kit::Button saveButton;           // 保存
-    kit::Button exitButton;           // 退出
+    kit::RadioGroup automaticChange; // 卡类别自动改变配置: 0 = '是', 1 = '否'
+    kit::RadioGroup roundingRule;    // 积分计算规则配置: 0 = 1, 1 = 2
+    kit::Button saveButton;          // 保存
+    kit::Button exitButton;          // 退出
 
 private:
     void load();
@@ -25,4 +25,4 @@ private:
     db::TDM1& dm_;
 };
 
-}  // namespace members
+} // namespace members

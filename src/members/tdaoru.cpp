@@ -11,7 +11,7 @@ const QString kNotice = QStringLiteral("提示");
 // The message names this many problems; the report lists them all.
 constexpr int kProblemsInMessage = 10;
 
-}  // namespace
+} // namespace
 
 Tdaoru::Tdaoru(kit::Shell& shell, db::TDM1& dm)
     : kit::Form(shell, QStringLiteral("Tdaoru"), QStringLiteral("导入会员档案"), Kind::Dialog),
@@ -88,7 +88,8 @@ void Tdaoru::startImport() {
     if (!checked->ok) {
         QStringList lines = dryRunReport.text().split(QLatin1Char('\n'));
         const qsizetype shown = std::min<qsizetype>(lines.size(), kProblemsInMessage + 1);
-        QString text = QStringLiteral("EXCEL文件有错误，没有导入任何会员！\n") + lines.mid(0, shown).join(QLatin1Char('\n'));
+        QString text =
+            QStringLiteral("EXCEL文件有错误，没有导入任何会员！\n") + lines.mid(0, shown).join(QLatin1Char('\n'));
         if (lines.size() > shown) text += QStringLiteral("\n……（全部错误见“检查结果”）");
         shell().message(text, kNotice, kit::Icon::Error);
         filePath.setFocus();
@@ -105,4 +106,4 @@ void Tdaoru::startImport() {
     close();
 }
 
-}  // namespace members
+} // namespace members

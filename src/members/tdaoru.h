@@ -18,16 +18,16 @@ class Tdaoru : public kit::Form {
 public:
     Tdaoru(kit::Shell& shell, db::TDM1& dm);
 
-    kit::GroupBox noteGroup;        // 说明
-    kit::GroupBox fileGroup;        // 选择EXCEL文件
-    kit::Edit filePath;             // 文件路径
-    kit::Button chooseFileButton;   // "..."
-    kit::Edit sheetName;            // 工作表名称
-    kit::GroupBox reportGroup;      // 检查结果
-    kit::Edit dryRunReport;         // every problem of the sheet, one a line
-    kit::Button checkButton;        // 检查 (the dry run)
-    kit::Button importButton;       // 开始导入
-    kit::Button exitButton;         // 退出
+    kit::GroupBox noteGroup;      // 说明
+    kit::GroupBox fileGroup;      // 选择EXCEL文件
+    kit::Edit filePath;           // 文件路径
+    kit::Button chooseFileButton; // "..."
+    kit::Edit sheetName;          // 工作表名称
+    kit::GroupBox reportGroup;    // 检查结果
+    kit::Edit dryRunReport;       // every problem of the sheet, one a line
+    kit::Button checkButton;      // 检查 (the dry run)
+    kit::Button importButton;     // 开始导入
+    kit::Button exitButton;       // 退出
 
 private:
     void chooseFile();
@@ -43,4 +43,4 @@ private:
     db::TDM1& dm_;
 };
 
-}  // namespace members
+} // namespace members

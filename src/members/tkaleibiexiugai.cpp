@@ -32,9 +32,10 @@ void Tkaleibiexiugai::save() {
 
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);
-            dm_.ADOall.execWith(QStringLiteral("update 卡类别 set 自动变卡上限=?,积分比例=?,允许兑换礼品=?,允许返现金=?,"
-                                               "自动变卡下限=? where 卡类别=?"),
-                                {v->upper, v->ratio, v->gifts, v->cash, v->lower, v->name});
+            dm_.ADOall.execWith(
+                QStringLiteral("update 卡类别 set 自动变卡上限=?,积分比例=?,允许兑换礼品=?,允许返现金=?,"
+                               "自动变卡下限=? where 卡类别=?"),
+                {v->upper, v->ratio, v->gifts, v->cash, v->lower, v->name});
             tx.commit();
         }))
         return;
@@ -44,4 +45,4 @@ void Tkaleibiexiugai::save() {
     close();
 }
 
-}  // namespace members
+} // namespace members

@@ -20,4 +20,4 @@ private:
     void save();
 };
 
-}  // namespace members
+} // namespace members

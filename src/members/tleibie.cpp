@@ -87,9 +87,10 @@ void Tleibie::save() {
 
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);
-            dm_.ADOall.execWith(QStringLiteral("insert into 卡类别(卡类别,积分比例,允许兑换礼品,允许返现金,自动变卡下限,自动变卡上限) "
-                                               "values (?,?,?,?,?,?)"),
-                                {v->name, v->ratio, v->gifts, v->cash, v->lower, v->upper});
+            dm_.ADOall.execWith(
+                QStringLiteral("insert into 卡类别(卡类别,积分比例,允许兑换礼品,允许返现金,自动变卡下限,自动变卡上限) "
+                               "values (?,?,?,?,?,?)"),
+                {v->name, v->ratio, v->gifts, v->cash, v->lower, v->upper});
             tx.commit();
         }))
         return;
@@ -128,4 +129,4 @@ void Tleibie::deleteSelected() {
     shell().message(QStringLiteral("删除当前会员类别成功！"), kNoticeCaption, kit::Icon::Information);
 }
 
-}  // namespace members
+} // namespace members

@@ -13,10 +13,10 @@ class Tleibie : public CategoryForm {
 public:
     Tleibie(kit::Shell& shell, db::TDM1& dm, Tkaleibiexiugai& modifyDialog);
 
-    kit::Button modifyButton;         // 修改卡类别
-    kit::Button deleteButton;         // 删除卡类别
-    kit::GroupBox listGroup;     // 卡类别列表
-    kit::DataGrid categoryGrid;     // over DM1's ADOQuery4
+    kit::Button modifyButton;   // 修改卡类别
+    kit::Button deleteButton;   // 删除卡类别
+    kit::GroupBox listGroup;    // 卡类别列表
+    kit::DataGrid categoryGrid; // over DM1's ADOQuery4
 
 private:
     void resetFields();
@@ -31,4 +31,4 @@ private:
     Tkaleibiexiugai& modifyDialog_;
 };
 
-}  // namespace members
+} // namespace members

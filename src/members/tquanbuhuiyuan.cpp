@@ -50,7 +50,11 @@ Tquanbuhuiyuan::Tquanbuhuiyuan(kit::Shell& shell, db::TDM1& dm)
         .text(QStringLiteral("积分"))
         .text(QStringLiteral("≤"))
         .add(pointsTo);
-    fields.box(kit::Box::Kind::Row).text(QStringLiteral("卡类别")).text(QStringLiteral("=")).add(categoryChoice).stretch();
+    fields.box(kit::Box::Kind::Row)
+        .text(QStringLiteral("卡类别"))
+        .text(QStringLiteral("="))
+        .add(categoryChoice)
+        .stretch();
     conditions.box(kit::Box::Kind::Column).add(showAllPoints).add(showAllCategories);
     top.box(kit::Box::Kind::Column).add(searchButton).add(exportButton).add(exitButton);
     top.stretch();
@@ -74,8 +78,10 @@ void Tquanbuhuiyuan::reset() {
     const QStringList names =
         db::readColumn(dm_.ADOall, QStringLiteral("select * from 卡类别"), QStringLiteral("卡类别"));
     categoryChoice.setItems(names);
-    if (names.isEmpty()) categoryChoice.setText(QString());
-    else categoryChoice.setItemIndex(0);
+    if (names.isEmpty())
+        categoryChoice.setText(QString());
+    else
+        categoryChoice.setItemIndex(0);
 
     pointsFrom.clear();
     pointsTo.clear();
@@ -137,4 +143,4 @@ void Tquanbuhuiyuan::runQuery() {
     dm_.ADOQuery5.openWith(sql, params);
 }
 
-}  // namespace members
+} // namespace members

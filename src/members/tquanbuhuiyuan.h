@@ -16,21 +16,21 @@ class Tquanbuhuiyuan : public kit::Form {
 public:
     Tquanbuhuiyuan(kit::Shell& shell, db::TDM1& dm);
 
-    kit::GroupBox dateGroup;              // 起用日期
-    kit::DatePicker dateFrom;      // 日期从
-    kit::DatePicker dateTo;      // 到
-    kit::CheckBox showAllDates;              // 显示全部起用日期
-    kit::GroupBox conditionsGroup;              // 其他条件
-    kit::Edit pointsFrom;                      // points from
-    kit::Edit pointsTo;                      // points to
-    kit::CheckBox showAllPoints;              // 显示全部积分
-    kit::ComboBox categoryChoice;              // 卡类别
-    kit::CheckBox showAllCategories;              // 显示全部卡类别
-    kit::Button searchButton;                  // 开始查询
-    kit::Button exportButton;                  // EXCEL
-    kit::Button exitButton;                  // 退出
-    kit::GroupBox listGroup;              // 会员列表
-    kit::DataGrid memberGrid;              // over DM1's ADOQuery5
+    kit::GroupBox dateGroup;         // 起用日期
+    kit::DatePicker dateFrom;        // 日期从
+    kit::DatePicker dateTo;          // 到
+    kit::CheckBox showAllDates;      // 显示全部起用日期
+    kit::GroupBox conditionsGroup;   // 其他条件
+    kit::Edit pointsFrom;            // points from
+    kit::Edit pointsTo;              // points to
+    kit::CheckBox showAllPoints;     // 显示全部积分
+    kit::ComboBox categoryChoice;    // 卡类别
+    kit::CheckBox showAllCategories; // 显示全部卡类别
+    kit::Button searchButton;        // 开始查询
+    kit::Button exportButton;        // EXCEL
+    kit::Button exitButton;          // 退出
+    kit::GroupBox listGroup;         // 会员列表
+    kit::DataGrid memberGrid;        // over DM1's ADOQuery5
 
 private:
     void reset();
@@ -40,4 +40,4 @@ private:
     MemberGrid memberGrid_;
 };
 
-}  // namespace members
+} // namespace members

@@ -57,4 +57,4 @@ void Txianjinbili::save() {
     close();
 }
 
-}  // namespace members
+} // namespace members

@@ -16,9 +16,9 @@ class Txianjinbili : public kit::Form {
 public:
     Txianjinbili(kit::Shell& shell, QString home);
 
-    kit::Edit cashRatio;      // the cash value of one point
-    kit::Button saveButton;  // 保存
-    kit::Button exitButton;  // 退出
+    kit::Edit cashRatio;    // the cash value of one point
+    kit::Button saveButton; // 保存
+    kit::Button exitButton; // 退出
 
 private:
     void save();
@@ -26,4 +26,4 @@ private:
     QString home_;
 };
 
-}  // namespace members
+} // namespace members

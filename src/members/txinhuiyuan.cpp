@@ -20,7 +20,7 @@ QString containsPattern(const QString& text) {
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-}  // namespace
+} // namespace
 
 Txinhuiyuan::Txinhuiyuan(kit::Shell& shell, db::TDM1& dm, MemberDialogs dialogs)
     : kit::Form(shell, QStringLiteral("Txinhuiyuan"), QStringLiteral("新增/修改会员信息"), Kind::Child),
@@ -46,7 +46,13 @@ Txinhuiyuan::Txinhuiyuan(kit::Shell& shell, db::TDM1& dm, MemberDialogs dialogs)
     top.add(searchGroup);
     searchGroup.content().add(searchColumn).text(QStringLiteral("包含")).add(searchText);
     top.add(actionsGroup);
-    actionsGroup.content().add(addButton).add(modifyButton).add(deleteButton).add(exportButton).add(importButton).add(exitButton);
+    actionsGroup.content()
+        .add(addButton)
+        .add(modifyButton)
+        .add(deleteButton)
+        .add(exportButton)
+        .add(importButton)
+        .add(exitButton);
     layout().add(listGroup);
     listGroup.content().add(memberGrid);
     memberGrid.visibleRows = 20;
@@ -101,4 +107,4 @@ void Txinhuiyuan::deleteSelected() {
     shell().message(QStringLiteral("会员删除成功！"), kNoticeCaption, kit::Icon::Information);
 }
 
-}  // namespace members
+} // namespace members

@@ -23,18 +23,18 @@ class Txinhuiyuan : public kit::Form {
 public:
     Txinhuiyuan(kit::Shell& shell, db::TDM1& dm, MemberDialogs dialogs);
 
-    kit::GroupBox searchGroup;     // 快速检索
-    kit::ComboBox searchColumn;     // the column searched
-    kit::Edit searchText;             // the text it contains
-    kit::GroupBox actionsGroup;     // 操作导航
-    kit::Button addButton;         // 新增会员
-    kit::Button modifyButton;         // 修改会员
-    kit::Button deleteButton;         // 删除会员
-    kit::Button exportButton;         // 导出会员档案到EXCEL
-    kit::Button importButton;         // 批量导入会员档案
-    kit::Button exitButton;         // 退出
-    kit::GroupBox listGroup;     // 会员列表
-    kit::DataGrid memberGrid;     // over DM1's ADOQuery5
+    kit::GroupBox searchGroup;  // 快速检索
+    kit::ComboBox searchColumn; // the column searched
+    kit::Edit searchText;       // the text it contains
+    kit::GroupBox actionsGroup; // 操作导航
+    kit::Button addButton;      // 新增会员
+    kit::Button modifyButton;   // 修改会员
+    kit::Button deleteButton;   // 删除会员
+    kit::Button exportButton;   // 导出会员档案到EXCEL
+    kit::Button importButton;   // 批量导入会员档案
+    kit::Button exitButton;     // 退出
+    kit::GroupBox listGroup;    // 会员列表
+    kit::DataGrid memberGrid;   // over DM1's ADOQuery5
 
 private:
     void quickSearch();
@@ -46,4 +46,4 @@ private:
     MemberGrid memberGrid_;
 };
 
-}  // namespace members
+} // namespace members

@@ -15,7 +15,7 @@ namespace {
 const QString kCardExists = QStringLiteral("此卡号已经存在！");
 const QString kMemberByCard = QStringLiteral("select * from 会员卡信息 where 会员卡号 =?");
 
-}  // namespace
+} // namespace
 
 Txinzenghuiyuan::Txinzenghuiyuan(kit::Shell& shell, db::TDM1& dm)
     : MemberDialog(shell, dm, QStringLiteral("Txinzenghuiyuan"), QStringLiteral("新增会员")),
@@ -25,8 +25,8 @@ Txinzenghuiyuan::Txinzenghuiyuan(kit::Shell& shell, db::TDM1& dm)
     openingPoints.setKeyFilter(kit::KeyFilter::Numeric);
     setAfterNoBirthday(openingPoints);
 
-    setEnterOrder({&cardNumber, &category, &memberName, &sex, &idNumber, &address, &phone, &mobile, &issueDate,
-                   &birthdayChoice});
+    setEnterOrder(
+        {&cardNumber, &category, &memberName, &sex, &idNumber, &address, &phone, &mobile, &issueDate, &birthdayChoice});
     birthday.onEnter = [this] { openingPoints.setFocus(); };
     openingPoints.onEnter = [this] { saveButton.setFocus(); };
     // Choosing from a list moves on; typing into the box does not.
@@ -48,12 +48,15 @@ Txinzenghuiyuan::Txinzenghuiyuan(kit::Shell& shell, db::TDM1& dm)
 
 void Txinzenghuiyuan::reset() {
     fillCategories();
-    if (category.items().isEmpty()) category.setText(QString());
-    else category.setItemIndex(0);
+    if (category.items().isEmpty())
+        category.setText(QString());
+    else
+        category.setItemIndex(0);
     fillSexes();
     sex.setItemIndex(0);
 
-    for (kit::Edit* e : {&cardNumber, &memberName, &idNumber, &openingPoints, &phone, &mobile, &picturePath}) e->clear();
+    for (kit::Edit* e : {&cardNumber, &memberName, &idNumber, &openingPoints, &phone, &mobile, &picturePath})
+        e->clear();
     address.clearItems();
     address.setText(QString());
     picture.clear();
@@ -114,14 +117,17 @@ void Txinzenghuiyuan::save() {
     // Stored as shown, so that a points range finds it.
     if (points) *points = db::shownValue(*points);
     if (!points) {
-        refuse(notANumberMessage(QStringLiteral("现有积分"), openingPoints.text()), kNoticeCaption, kit::Icon::Error, openingPoints);
+        refuse(notANumberMessage(QStringLiteral("现有积分"), openingPoints.text()), kNoticeCaption, kit::Icon::Error,
+               openingPoints);
         openingPoints.selectAll();
         return;
     }
     const QString chosenCategory = category.text();
     if (chosenCategory.isEmpty() || !categoryExists(chosenCategory)) {
-        refuse(QStringLiteral("必须为会员选择一个正确的卡类别！否则无法进行积分！如果你还没有设置卡类别，请到“卡类别设置”中进行设置！!"),
-               kSystemCaption, kit::Icon::Error, category);
+        refuse(
+            QStringLiteral(
+                "必须为会员选择一个正确的卡类别！否则无法进行积分！如果你还没有设置卡类别，请到“卡类别设置”中进行设置！!"),
+            kSystemCaption, kit::Icon::Error, category);
         return;
     }
     if (isReplacedCard(card)) {
@@ -145,11 +151,12 @@ void Txinzenghuiyuan::save() {
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);
             dm_.ADOall.execWith(
-                QStringLiteral("insert into 会员卡信息([照片],[积分],[生日类型],[会员生日],[会员卡号],[卡类别],[会员姓名],"
-                               "[性别],[身份证号],[生日],[地址],[固定电话],[手机],[起用日期]) "
-                               "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                {picturePath.text(), *points, birthdayType(), monthDayKey(birthDate), card, chosenCategory, memberName.text(),
-                 sex.text(), id, birthDate, address.text(), phone.text(), mobile.text(),
+                QStringLiteral(
+                    "insert into 会员卡信息([照片],[积分],[生日类型],[会员生日],[会员卡号],[卡类别],[会员姓名],"
+                    "[性别],[身份证号],[生日],[地址],[固定电话],[手机],[起用日期]) "
+                    "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {picturePath.text(), *points, birthdayType(), monthDayKey(birthDate), card, chosenCategory,
+                 memberName.text(), sex.text(), id, birthDate, address.text(), phone.text(), mobile.text(),
                  issueDate.date()});
             tx.commit();
         }))
@@ -162,10 +169,11 @@ void Txinzenghuiyuan::save() {
 }
 
 void Txinzenghuiyuan::clearForNextMember() {
-    for (kit::Edit* e : {&cardNumber, &memberName, &idNumber, &openingPoints, &phone, &mobile, &picturePath}) e->clear();
+    for (kit::Edit* e : {&cardNumber, &memberName, &idNumber, &openingPoints, &phone, &mobile, &picturePath})
+        e->clear();
     picture.clear();
     picture.setVisible(false);
     cardNumber.setFocus();
 }
 
-}  // namespace members
+} // namespace members

@@ -12,7 +12,7 @@ public:
     Txinzenghuiyuan(kit::Shell& shell, db::TDM1& dm);
 
     kit::ComboBox address;   // 地址, refilled from the members' addresses on each drop-down
-    kit::Edit openingPoints;           // 现有积分
+    kit::Edit openingPoints; // 现有积分
 
 private:
     void reset();
@@ -22,7 +22,7 @@ private:
     void save();
     void clearForNextMember();
 
-    bool membersAdded_ = false;   // saved since shown: the member list is read again on closing
+    bool membersAdded_ = false; // saved since shown: the member list is read again on closing
 };
 
-}  // namespace members
+} // namespace members

@@ -11,7 +11,7 @@ namespace {
 const QString kCardTaken = QStringLiteral("该会员卡号已经存在！");
 
 QDate dateOrToday(const QDate& d) { return d.isValid() ? d : QDate::currentDate(); }
-}  // namespace
+} // namespace
 
 Txiugaihuiyuan::Txiugaihuiyuan(kit::Shell& shell, db::TDM1& dm)
     : MemberDialog(shell, dm, QStringLiteral("Txiugaihuiyuan"), QStringLiteral("修改会员信息")),
@@ -19,8 +19,8 @@ Txiugaihuiyuan::Txiugaihuiyuan(kit::Shell& shell, db::TDM1& dm)
     layOut(address, nullptr);
     setAfterNoBirthday(saveButton);
 
-    setEnterOrder({&cardNumber, &category, &memberName, &sex, &idNumber, &address, &phone, &mobile, &issueDate,
-                   &birthdayChoice});
+    setEnterOrder(
+        {&cardNumber, &category, &memberName, &sex, &idNumber, &address, &phone, &mobile, &issueDate, &birthdayChoice});
     birthday.onEnter = [this] { saveButton.setFocus(); };
 
     onShow = [this] { fillFromCurrentMember(); };
@@ -67,7 +67,8 @@ void Txiugaihuiyuan::fillFromCurrentMember() {
 }
 
 bool Txiugaihuiyuan::cardNumberTaken(const QString& card) {
-    return found(QStringLiteral("select 会员卡号 from 会员卡信息 where (会员卡号=?)and(会员卡号<>?)"), {card, oldCard_});
+    return found(QStringLiteral("select 会员卡号 from 会员卡信息 where (会员卡号=?)and(会员卡号<>?)"),
+                 {card, oldCard_});
 }
 
 void Txiugaihuiyuan::cardNumberExit() {
@@ -120,12 +121,13 @@ void Txiugaihuiyuan::save() {
     const QDate birthDate = birthday.date();
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);
-            dm_.ADOall.execWith(QStringLiteral("update 会员卡信息 set 生日类型=?,会员卡号=?,卡类别=?,会员姓名=?,性别=?,"
-                                               "身份证号=?,生日=?,会员生日=?,地址=?,固定电话=?,手机=?,起用日期=?,照片=? "
-                                               "where 会员卡号=?"),
-                                {birthdayType(), card, chosenCategory, memberName.text(), sex.text(), id, birthDate,
-                                 monthDayKey(birthDate), address.text(), phone.text(), mobile.text(), issueDate.date(),
-                                 picturePath.text(), oldCard_});
+            dm_.ADOall.execWith(
+                QStringLiteral("update 会员卡信息 set 生日类型=?,会员卡号=?,卡类别=?,会员姓名=?,性别=?,"
+                               "身份证号=?,生日=?,会员生日=?,地址=?,固定电话=?,手机=?,起用日期=?,照片=? "
+                               "where 会员卡号=?"),
+                {birthdayType(), card, chosenCategory, memberName.text(), sex.text(), id, birthDate,
+                 monthDayKey(birthDate), address.text(), phone.text(), mobile.text(), issueDate.date(),
+                 picturePath.text(), oldCard_});
             tx.commit();
         }))
         return;
@@ -135,4 +137,4 @@ void Txiugaihuiyuan::save() {
     close();
 }
 
-}  // namespace members
+} // namespace members

@@ -12,7 +12,7 @@ class Txiugaihuiyuan : public MemberDialog {
 public:
     Txiugaihuiyuan(kit::Shell& shell, db::TDM1& dm);
 
-    kit::Edit address;   // 地址
+    kit::Edit address; // 地址
 
     const QString& oldCardNumber() const { return oldCard_; }
     const QString& oldIdNumber() const { return oldIdNumber_; }
@@ -27,4 +27,4 @@ private:
     QString oldIdNumber_;
 };
 
-}  // namespace members
+} // namespace members

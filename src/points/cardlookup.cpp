@@ -14,7 +14,7 @@ const QString kVerballyLost = QStringLiteral("此卡已经口头挂失，不能�
 const QString kSelectMember = QStringLiteral("select * from 会员卡信息 where 会员卡号 =?");
 const QString kHistoryFilter =
     QStringLiteral("from 流水记录 where (会员卡号 =?)and ((增减原因='购物消费') or (增减原因='退货减积分'))");
-}  // namespace
+} // namespace
 
 LookupDifferences LookupDifferences::of(LookupScreen screen) {
     switch (screen) {
@@ -57,11 +57,11 @@ CardLookup::CardLookup(kit::Form& form, db::TDM1& dm, app::TMAIN& main, LookupSc
       dm_(dm),
       main_(main),
       diff_(LookupDifferences::of(screen)) {
-    for (kit::Edit* e : {&category, &sex, &birthday, &address, &balance, &issueDate, &purchaseCount, &totalPoints,
-                         &lastGoods})
+    for (kit::Edit* e :
+         {&category, &sex, &birthday, &address, &balance, &issueDate, &purchaseCount, &totalPoints, &lastGoods})
         e->setReadOnly(true);
-    idNumber.widthChars = 19;   // an 18-digit number shown whole
-    address.widthChars = 52;    // 26 Chinese characters
+    idNumber.widthChars = 19; // an 18-digit number shown whole
+    address.widthChars = 52;  // 26 Chinese characters
     pictureGroup.content().add(picture);
     picture.setVisible(false);
     searchBox.content().add(searchGrid);
@@ -188,7 +188,7 @@ void CardLookup::fillFromCurrentRow(const QString& card) {
     const QString points = text("积分");
     q.close();
     picture.setVisible(false);
-    picture.load(photo);   // stays hidden when the file does not load
+    picture.load(photo); // stays hidden when the file does not load
     if (diff_.copyPointsToEntry && copyPoints) copyPoints(points);
     remembered_ = card;
 
@@ -223,8 +223,9 @@ void CardLookup::search(const QString& column, const kit::Edit& field) {
     clearPanel(&field);
     if (clearEntry) clearEntry();
     // The column comes from the program, never from typed text.
-    dm_.ADOQuery7.openWith(QStringLiteral("select 会员卡号,会员姓名,身份证号 from 会员卡信息 where %1 like ?").arg(column),
-                           {QStringLiteral("%") + text + QStringLiteral("%")});
+    dm_.ADOQuery7.openWith(
+        QStringLiteral("select 会员卡号,会员姓名,身份证号 from 会员卡信息 where %1 like ?").arg(column),
+        {QStringLiteral("%") + text + QStringLiteral("%")});
     searchBox.setVisible(true);
     searchGrid.setFocus();
 }
@@ -283,4 +284,4 @@ void CardLookup::openDetails() {
     main_.openWindow(QStringLiteral("Txiangxijilu"), QStringLiteral("会员积分增减详细记录"));
 }
 
-}  // namespace points
+} // namespace points

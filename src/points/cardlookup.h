@@ -20,11 +20,11 @@ namespace points {
 enum class LookupScreen { Purchase, Return, Redemption };
 
 struct LookupDifferences {
-    bool lastGoods;                 // "上次消费商品" is filled
-    bool formalCheckOnPick;         // picking a search result checks for a replaced card
-    bool copyPointsToEntry;         // the balance also goes into the screen's points field
-    QString notFoundCaption;        // caption of "此卡号不存在！" at lookup and pick
-    QString formalLossQuestion;     // asked for a replaced card typed in the card number field
+    bool lastGoods;             // "上次消费商品" is filled
+    bool formalCheckOnPick;     // picking a search result checks for a replaced card
+    bool copyPointsToEntry;     // the balance also goes into the screen's points field
+    QString notFoundCaption;    // caption of "此卡号不存在！" at lookup and pick
+    QString formalLossQuestion; // asked for a replaced card typed in the card number field
 
     static LookupDifferences of(LookupScreen screen);
 };
@@ -34,30 +34,30 @@ public:
     CardLookup(kit::Form& form, db::TDM1& dm, app::TMAIN& main, LookupScreen screen);
 
     // --- controls, placed by the screen -------------------------------------------
-    kit::Edit cardNumber;        // "刷卡或输入卡号后回车"
-    kit::Edit category;          // 卡类别
-    kit::Edit memberName;        // search field
+    kit::Edit cardNumber; // "刷卡或输入卡号后回车"
+    kit::Edit category;   // 卡类别
+    kit::Edit memberName; // search field
     kit::Edit sex;
-    kit::Edit idNumber;          // search field
+    kit::Edit idNumber; // search field
     kit::Edit birthday;
     kit::Edit address;
-    kit::Edit phone;             // search field
-    kit::Edit mobile;            // search field
-    kit::Edit balance;           // 现有积分
-    kit::Edit issueDate;         // 起用日期
-    kit::GroupBox pictureGroup;  // "照片"
+    kit::Edit phone;            // search field
+    kit::Edit mobile;           // search field
+    kit::Edit balance;          // 现有积分
+    kit::Edit issueDate;        // 起用日期
+    kit::GroupBox pictureGroup; // "照片"
     kit::PictureBox picture;
-    kit::Edit purchaseCount;     // 历史消费次数
-    kit::Edit totalPoints;       // 历史总积分
-    kit::Edit lastGoods;         // 上次消费商品 (purchase screen)
+    kit::Edit purchaseCount; // 历史消费次数
+    kit::Edit totalPoints;   // 历史总积分
+    kit::Edit lastGoods;     // 上次消费商品 (purchase screen)
     kit::Button searchNameButton;
     kit::Button searchIdButton;
     kit::Button searchPhoneButton;
     kit::Button searchMobileButton;
-    kit::Button detailsButton;   // "详细记录"
-    kit::GroupBox searchBox;     // the search result box, hidden until a search
+    kit::Button detailsButton; // "详细记录"
+    kit::GroupBox searchBox;   // the search result box, hidden until a search
     kit::DataGrid searchGrid;
-    kit::Button hideButton;      // "隐藏"
+    kit::Button hideButton; // "隐藏"
 
     // Adds the card number line and the member panel fields to a box.
     void placeCardNumber(kit::Box& box);
@@ -66,20 +66,20 @@ public:
     void placeSearchBox(kit::Box& box);
 
     // --- what the host screen does -----------------------------------------------
-    std::function<void()> clearEntry;            // clear its amount/points/after fields
-    std::function<void()> unlockEntry;           // a card was found: unlock entry
-    std::function<void()> lockEntry;             // the card text changed after a lookup
-    std::function<void(const QString&)> copyPoints;   // the balance into its points field
+    std::function<void()> clearEntry;               // clear its amount/points/after fields
+    std::function<void()> unlockEntry;              // a card was found: unlock entry
+    std::function<void()> lockEntry;                // the card text changed after a lookup
+    std::function<void(const QString&)> copyPoints; // the balance into its points field
 
     // --- behaviour ----------------------------------------------------------------
-    void lookup();                               // Enter in the card number field
+    void lookup(); // Enter in the card number field
     void search(const QString& column, const kit::Edit& field);
-    void pick();                                 // double click or Enter in the result grid
+    void pick(); // double click or Enter in the result grid
     // The first step of every save: the looked-up card must still exist and
     // not be verbally lost.
     bool checkAtSave();
-    void openDetails();                          // "详细记录"
-    void enableDetailsByFlag();                  // when the screen is shown
+    void openDetails();         // "详细记录"
+    void enableDetailsByFlag(); // when the screen is shown
     void clearPanel(const kit::Edit* keep = nullptr);
 
     // The card the last successful lookup found; empty once the card text
@@ -107,4 +107,4 @@ private:
     QString lookedUp_;
 };
 
-}  // namespace points
+} // namespace points

@@ -15,7 +15,7 @@ namespace {
 const QString kNote = QStringLiteral("提示");
 
 kit::Style red() { return {.color = QStringLiteral("red")}; }
-}  // namespace
+} // namespace
 
 GoodsScreen::GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, LookupScreen screen, Texts texts)
     : kit::Form(shell, texts.className, texts.banner, Kind::Child),
@@ -90,7 +90,8 @@ GoodsScreen::GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Look
     goodsGrid.setEditor(2, kit::StringGrid::Editor::Text);
     goodsGrid.onComboList = [this](int col, int row, QStringList& items) {
         // Through the goods index: a few hundred names among millions of rows.
-        items = db::readDistinct(dm_.ADOall, QStringLiteral("消费记录"), QStringLiteral("商品"), QStringLiteral("商品 like ?"),
+        items = db::readDistinct(dm_.ADOall, QStringLiteral("消费记录"), QStringLiteral("商品"),
+                                 QStringLiteral("商品 like ?"),
                                  {QStringLiteral("%") + goodsGrid.cell(col, row) + QStringLiteral("%")});
     };
 
@@ -258,7 +259,11 @@ std::optional<GoodsScreen::SaveFigures> GoodsScreen::checkBeforeSave(bool amount
 }
 
 TransactionRow GoodsScreen::rowFor(const QString& number) const {
-    return {number, lookup.lookedUpCard(), lookup.memberName.text(), consumptionDate.date(), QTime::currentTime(),
+    return {number,
+            lookup.lookedUpCard(),
+            lookup.memberName.text(),
+            consumptionDate.date(),
+            QTime::currentTime(),
             main_.currentLogin.operatorNumber};
 }
 
@@ -266,8 +271,7 @@ bool GoodsScreen::saveGoodsTransaction(const SaveFigures& figures, const SaveKin
     const double points = figures.points;
     const QString card = lookup.lookedUpCard();
     lookup.rememberCard(card);
-    const double newBalance =
-        db::shownValue(balanceAfter(db::parseNumber(lookup.balance.text()).value_or(0), points));
+    const double newBalance = db::shownValue(balanceAfter(db::parseNumber(lookup.balance.text()).value_or(0), points));
     auto signedValue = [&](double v) { return kind.takesPoints ? negated(v) : v; };
     QString number;
     const bool saved = attempt([&] {
@@ -275,8 +279,10 @@ bool GoodsScreen::saveGoodsTransaction(const SaveFigures& figures, const SaveKin
         number = saving.number();
         journalNumberLabel.setText(number);
         const TransactionRow row = rowFor(number);
-        if (kind.takesPoints) subtractFromBalance(dm_, card, points);
-        else addToBalance(dm_, card, points);
+        if (kind.takesPoints)
+            subtractFromBalance(dm_, card, points);
+        else
+            addToBalance(dm_, card, points);
         writeJournalRow(dm_, row, signedValue(points), kind.reason);
         if (!goodsSummary_.isEmpty() && !figures.lines.empty()) {
             for (const GoodsLine& line : figures.lines)
@@ -284,8 +290,10 @@ bool GoodsScreen::saveGoodsTransaction(const SaveFigures& figures, const SaveKin
         } else {
             writeConsumptionRow(dm_, row, QStringLiteral("无商品"), signedValue(figures.amount), kind.reason);
         }
-        if (kind.takesPoints) CategoryByUpperBound(dm_, card, newBalance);
-        else CategoryByLowerBound(dm_, card, newBalance);
+        if (kind.takesPoints)
+            CategoryByUpperBound(dm_, card, newBalance);
+        else
+            CategoryByLowerBound(dm_, card, newBalance);
         saving.commit();
     });
     // Rolled back on failure: nothing of this save remains, the screen keeps what was typed.
@@ -309,4 +317,4 @@ void GoodsScreen::reset() {
     goodsGrid.clearColumn(2);
 }
 
-}  // namespace points
+} // namespace points

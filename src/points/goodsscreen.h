@@ -28,25 +28,25 @@ public:
         int goodsColumnWidth;
         QString amountCaption;
         QString pointsCaption;
-        QString incompleteGoods;     // a goods line with only a name or only an amount
+        QString incompleteGoods; // a goods line with only a name or only an amount
     };
 
     GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, LookupScreen screen, Texts texts);
 
-    kit::Label banner;            // banner
+    kit::Label banner; // banner
     CardLookup lookup;
     kit::GroupBox goodsGroup;
     kit::StringGrid goodsGrid;
-    kit::Edit amount;             // amount
-    kit::Edit cashReceived;             // cash received
-    kit::Label changeFigure;           // change figure
-    kit::Edit points;             // points
-    kit::Edit balanceAfterSave;             // balance after the save
+    kit::Edit amount;           // amount
+    kit::Edit cashReceived;     // cash received
+    kit::Label changeFigure;    // change figure
+    kit::Edit points;           // points
+    kit::Edit balanceAfterSave; // balance after the save
     kit::DatePicker consumptionDate;
-    kit::Button saveButton;          // 保存
-    kit::Button exitButton;          // 退出
-    kit::GroupBox helpBox;   // 说明
-    kit::Label journalNumberLabel;           // hidden "流水号：" with the journal number
+    kit::Button saveButton;        // 保存
+    kit::Button exitButton;        // 退出
+    kit::GroupBox helpBox;         // 说明
+    kit::Label journalNumberLabel; // hidden "流水号：" with the journal number
 
     static constexpr int kGoodsRows = 20;
 
@@ -73,7 +73,7 @@ protected:
     struct SaveFigures {
         double amount;
         double points;
-        std::vector<GoodsLine> lines;   // in row order
+        std::vector<GoodsLine> lines; // in row order
     };
     // Steps every save shares before its transaction; nothing when refused
     // (the refusal was shown). Leaves the amount and points fields holding
@@ -93,7 +93,7 @@ protected:
         ReceiptKind receipt;
         QString reason;
         QString doneMessage;
-        bool takesPoints;               // a return takes the points back
+        bool takesPoints; // a return takes the points back
     };
     bool saveGoodsTransaction(const SaveFigures& figures, const SaveKind& kind);
     void reset();
@@ -115,4 +115,4 @@ private:
     QString goodsSummary_;
 };
 
-}  // namespace points
+} // namespace points

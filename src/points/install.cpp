@@ -31,4 +31,4 @@ void install(app::Program& program) {
     });
 }
 
-}  // namespace points
+} // namespace points

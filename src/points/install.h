@@ -11,4 +11,4 @@ namespace points {
 // the redemption screen with the gift picker made once here.
 void install(app::Program& program);
 
-}  // namespace points
+} // namespace points

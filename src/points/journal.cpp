@@ -13,8 +13,7 @@ QString journalNumberAfter(const QString& maxText) {
     digits = digits.left(10);
     bool ok = false;
     const qlonglong current = digits.toLongLong(&ok);
-    if (!ok || digits.trimmed() != digits)
-        throw db::Error(QStringLiteral("流水号“%1”不是有效的整数").arg(digits));
+    if (!ok || digits.trimmed() != digits) throw db::Error(QStringLiteral("流水号“%1”不是有效的整数").arg(digits));
     const qlonglong next = current + 1;
     if (next > std::numeric_limits<qint32>::max())
         throw db::Error(QStringLiteral("流水号已达到最大值 2147483647，不能再保存新的记录！"));
@@ -38,34 +37,40 @@ QString negatedText(const QString& numberText) {
 static QString timeText(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
 
 void writeJournalRow(db::TDM1& dm, const TransactionRow& row, double points, const QString& reason) {
-    dm.ADOall.execWith(QStringLiteral("insert into 流水记录([编号],[会员卡号],[会员姓名],[增减积分],[增减原因],[日期],[时间],[经手人]) "
-                                      "values (?,?,?,?,?,?,?,?)"),
-                       {row.number, row.card, row.memberName, points, reason, row.date, timeText(row.time),
-                        row.operatorNumber});
+    dm.ADOall.execWith(
+        QStringLiteral(
+            "insert into 流水记录([编号],[会员卡号],[会员姓名],[增减积分],[增减原因],[日期],[时间],[经手人]) "
+            "values (?,?,?,?,?,?,?,?)"),
+        {row.number, row.card, row.memberName, points, reason, row.date, timeText(row.time), row.operatorNumber});
 }
 
 void writeRedemptionJournalRow(db::TDM1& dm, const TransactionRow& row, const QString& giftNames, double cash,
                                double negatedPoints) {
     dm.ADOall.execWith(
-        QStringLiteral("insert into 流水记录([编号],[会员卡号],[会员姓名],[兑换礼品],[返现金],[增减积分],[增减原因],[日期],[时间],[经手人]) "
-                       "values (?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral(
+            "insert into 流水记录([编号],[会员卡号],[会员姓名],[兑换礼品],[返现金],[增减积分],[增减原因],[日期],[时间],[经手人]) "
+            "values (?,?,?,?,?,?,?,?,?,?)"),
         {row.number, row.card, row.memberName, giftNames, cash, negatedPoints, kRedemption, row.date,
          timeText(row.time), row.operatorNumber});
 }
 
 void writeConsumptionRow(db::TDM1& dm, const TransactionRow& row, const QString& goods, double amount,
                          const QString& reason) {
-    dm.ADOall.execWith(QStringLiteral("insert into 消费记录([编号],[会员卡号],[会员姓名],[商品],[消费金额],[增减原因],[日期],[时间],[经手人]) "
-                                      "values (?,?,?,?,?,?,?,?,?)"),
-                       {row.number, row.card, row.memberName, goods, amount, reason, row.date, timeText(row.time),
-                        row.operatorNumber});
+    dm.ADOall.execWith(
+        QStringLiteral(
+            "insert into 消费记录([编号],[会员卡号],[会员姓名],[商品],[消费金额],[增减原因],[日期],[时间],[经手人]) "
+            "values (?,?,?,?,?,?,?,?,?)"),
+        {row.number, row.card, row.memberName, goods, amount, reason, row.date, timeText(row.time),
+         row.operatorNumber});
 }
 
 void writeGiftUsageRow(db::TDM1& dm, const TransactionRow& row, const QString& giftName, const QString& unit,
                        double quantity) {
-    dm.ADOall.execWith(QStringLiteral("insert into 礼品使用记录([单据号],[会员卡号],[会员姓名],[礼品名称],[单位],[数量],[日期],[经手人]) "
-                                      "values (?,?,?,?,?,?,?,?)"),
-                       {row.number, row.card, row.memberName, giftName, unit, quantity, row.date, row.operatorNumber});
+    dm.ADOall.execWith(
+        QStringLiteral(
+            "insert into 礼品使用记录([单据号],[会员卡号],[会员姓名],[礼品名称],[单位],[数量],[日期],[经手人]) "
+            "values (?,?,?,?,?,?,?,?)"),
+        {row.number, row.card, row.memberName, giftName, unit, quantity, row.date, row.operatorNumber});
 }
 
 namespace {
@@ -83,12 +88,10 @@ double moveBalance(db::TDM1& dm, const QString& card, double delta) {
     return after;
 }
 
-}  // namespace
+} // namespace
 
 double addToBalance(db::TDM1& dm, const QString& card, double points) { return moveBalance(dm, card, points); }
 
-double subtractFromBalance(db::TDM1& dm, const QString& card, double points) {
-    return moveBalance(dm, card, -points);
-}
+double subtractFromBalance(db::TDM1& dm, const QString& card, double points) { return moveBalance(dm, card, -points); }
 
-}  // namespace points
+} // namespace points

@@ -33,12 +33,12 @@ inline double negated(double value) { return value == 0 ? 0.0 : -value; }
 
 // What every row of one transaction shares.
 struct TransactionRow {
-    QString number;           // journal number
+    QString number; // journal number
     QString card;
     QString memberName;
-    QDate date;               // the screen's date picker
-    QTime time;               // the clock when the save runs
-    QString operatorNumber;   // who is logged in
+    QDate date;             // the screen's date picker
+    QTime time;             // the clock when the save runs
+    QString operatorNumber; // who is logged in
 };
 
 // The journal row of a purchase (points as entered) or a return (points
@@ -58,4 +58,4 @@ void writeGiftUsageRow(db::TDM1& dm, const TransactionRow& row, const QString& g
 double addToBalance(db::TDM1& dm, const QString& card, double points);
 double subtractFromBalance(db::TDM1& dm, const QString& card, double points);
 
-}  // namespace points
+} // namespace points

@@ -6,4 +6,4 @@ namespace points {
 
 JournalSave::JournalSave(db::TDM1& dm) : tx_(dm.ADOConnection1), number_(NextJournalNumber(dm)) {}
 
-}  // namespace points
+} // namespace points

@@ -24,4 +24,4 @@ private:
     QString number_;
 };
 
-}  // namespace points
+} // namespace points

@@ -68,7 +68,7 @@ void moveCategory(db::TDM1& dm, const QString& card, double newBalance, Bound bo
     q.close();
 }
 
-}  // namespace
+} // namespace
 
 void CategoryByLowerBound(db::TDM1& dm, const QString& card, double newBalance) {
     moveCategory(dm, card, newBalance, Bound::Lower);
@@ -78,4 +78,4 @@ void CategoryByUpperBound(db::TDM1& dm, const QString& card, double newBalance) 
     moveCategory(dm, card, newBalance, Bound::Upper);
 }
 
-}  // namespace points
+} // namespace points

@@ -39,4 +39,4 @@ void CategoryByLowerBound(db::TDM1& dm, const QString& card, double newBalance);
 // every upper bound). Throws db::Error when an upper bound is not a number.
 void CategoryByUpperBound(db::TDM1& dm, const QString& card, double newBalance);
 
-}  // namespace points
+} // namespace points

@@ -41,15 +41,15 @@ constexpr double kEmptyBoxMm = 8;
 struct ReceiptData {
     QString card;
     QString name;
-    QString points;      // 增减积分, as stored (negative for a return or a redemption)
+    QString points; // 增减积分, as stored (negative for a return or a redemption)
     QString operatorNumber;
-    QString cash;        // 返现金 (redemption)
-    QString balance;     // 积分 after the save
+    QString cash;    // 返现金 (redemption)
+    QString balance; // 积分 after the save
     QString purchaseCount = QStringLiteral("0");
     QString totalSpent = QStringLiteral("0");
     struct Detail {
-        QString what;    // goods or gift name
-        QString amount;  // amount or quantity
+        QString what;   // goods or gift name
+        QString amount; // amount or quantity
     };
     std::vector<Detail> details;
 };
@@ -154,7 +154,7 @@ kit::ReportDocument pageDocument(const Page& page, const QString& title, double 
     kit::ReportDocument doc;
     doc.title = title;
     doc.paperWidthMm = page.paperMm;
-    doc.paperHeightMm = 0;   // continuous paper: as long as the receipt
+    doc.paperHeightMm = 0; // continuous paper: as long as the receipt
     doc.marginLeftMm = doc.marginRightMm = page.sideMarginMm;
     doc.marginTopMm = topMm;
     doc.marginBottomMm = kBottomMarginMm;
@@ -163,9 +163,12 @@ kit::ReportDocument pageDocument(const Page& page, const QString& title, double 
 
 QString titleOf(ReceiptKind kind) {
     switch (kind) {
-    case ReceiptKind::Purchase: return QStringLiteral("增加积分");
-    case ReceiptKind::Return: return QStringLiteral("退货减积分");
-    case ReceiptKind::Redemption: return QStringLiteral("积分兑换");
+    case ReceiptKind::Purchase:
+        return QStringLiteral("增加积分");
+    case ReceiptKind::Return:
+        return QStringLiteral("退货减积分");
+    case ReceiptKind::Redemption:
+        return QStringLiteral("积分兑换");
     }
     return {};
 }
@@ -179,7 +182,8 @@ void addLines(Lines& l, ReceiptKind kind, const QString& width, const ReceiptDat
     const QString card = QStringLiteral("会员卡号：") + d.card;
     const QString name = QStringLiteral("姓名：") + d.name;
     const QString numberHead = width == QStringLiteral("58") ? QStringLiteral("序") : QStringLiteral("序号");
-    const QString points = (kind == ReceiptKind::Purchase ? QStringLiteral("增加积分：") : QStringLiteral("减少积分：")) + d.points;
+    const QString points =
+        (kind == ReceiptKind::Purchase ? QStringLiteral("增加积分：") : QStringLiteral("减少积分：")) + d.points;
     const QString balance = QStringLiteral("现有积分：") + d.balance;
     const QString operatorText = QStringLiteral("经手人：") + d.operatorNumber;
 
@@ -239,7 +243,7 @@ void addLines(Lines& l, ReceiptKind kind, const QString& width, const ReceiptDat
 
 const QString kNoticeCaption = QStringLiteral("提示");
 
-}  // namespace
+} // namespace
 
 ReceiptSettings ReceiptSettings::read(const QString& home) {
     const app::Settings file(home);
@@ -305,9 +309,11 @@ void PrintReceipt(kit::Shell& shell, db::TDM1& dm, ReceiptKind kind, const QStri
     if (!settings.print || !pageOf(settings.width)) return;
     const std::optional<int> copies = receiptCopies(settings.copies);
     if (!copies) {
-        shell.message(QStringLiteral("小票打印份数“%1”不是整数，小票没有打印！\n本次数据已经保存。请在“店铺名称及小票打印设置”中把份数改为整数。")
-                          .arg(settings.copies),
-                      kNoticeCaption, kit::Icon::Error);
+        shell.message(
+            QStringLiteral(
+                "小票打印份数“%1”不是整数，小票没有打印！\n本次数据已经保存。请在“店铺名称及小票打印设置”中把份数改为整数。")
+                .arg(settings.copies),
+            kNoticeCaption, kit::Icon::Error);
         return;
     }
     if (*copies <= 0) return;
@@ -326,12 +332,13 @@ void PrintReceipt(kit::Shell& shell, db::TDM1& dm, ReceiptKind kind, const QStri
     for (int i = 0; i < *copies; ++i) {
         QString failure;
         if (!shell.print(*doc, preview, &failure)) {
-            shell.message(QStringLiteral("小票没有打印出来：%1。\n本次数据已经保存。请安装小票打印机，并把它设为默认打印机。")
-                              .arg(failure.isEmpty() ? QStringLiteral("打印机不能打印") : failure),
-                          kNoticeCaption, kit::Icon::Error);
+            shell.message(
+                QStringLiteral("小票没有打印出来：%1。\n本次数据已经保存。请安装小票打印机，并把它设为默认打印机。")
+                    .arg(failure.isEmpty() ? QStringLiteral("打印机不能打印") : failure),
+                kNoticeCaption, kit::Icon::Error);
             return;
         }
     }
 }
 
-}  // namespace points
+} // namespace points

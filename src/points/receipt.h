@@ -31,12 +31,12 @@ enum class ReceiptKind { Purchase, Return, Redemption };
 
 // The receipt settings, read afresh by every save.
 struct ReceiptSettings {
-    QString width = QStringLiteral("58");      // 宽度: "58", "76", "120" or "241"
-    QString shopName;                          // 店铺名称
-    QString copies = QStringLiteral("1");      // 份数, as stored
-    QString tail;                              // 小票尾
-    bool print = false;                        // 打印小票
-    QString preview = QStringLiteral("是");    // 预览: "否" prints directly
+    QString width = QStringLiteral("58");   // 宽度: "58", "76", "120" or "241"
+    QString shopName;                       // 店铺名称
+    QString copies = QStringLiteral("1");   // 份数, as stored
+    QString tail;                           // 小票尾
+    bool print = false;                     // 打印小票
+    QString preview = QStringLiteral("是"); // 预览: "否" prints directly
 
     static ReceiptSettings read(const QString& home);
 };
@@ -62,4 +62,4 @@ std::optional<int> receiptCopies(const QString& copies);
 void PrintReceipt(kit::Shell& shell, db::TDM1& dm, ReceiptKind kind, const QString& number, const QString& card,
                   const ReceiptSettings& settings);
 
-}  // namespace points
+} // namespace points

@@ -18,7 +18,7 @@ const QString kHelpText = QStringLiteral(
     "4、请填写小票尾的内容和小票同时打印的份数。\n"
     "5、填写完成后请点击“保存”，然后点击“小票打印测试”检查打印是否正常。");
 
-}  // namespace
+} // namespace
 
 Tdayinshezhi::Tdayinshezhi(kit::Shell& shell, QString home, app::TMAIN& main)
     : kit::Form(shell, QStringLiteral("Tdayinshezhi"), QStringLiteral("小票打印及店铺名称设置"), Kind::Dialog),
@@ -27,12 +27,12 @@ Tdayinshezhi::Tdayinshezhi(kit::Shell& shell, QString home, app::TMAIN& main)
       backgroundPath(*this, QStringLiteral("backgroundPath")),
       chooseBackgroundButton(*this, QStringLiteral("chooseBackgroundButton"), QStringLiteral("...")),
       paperWidth(*this, QStringLiteral("paperWidth"), QStringLiteral("请选择您使用的打印纸张的宽度"),
-                  {QStringLiteral("58 毫米"), QStringLiteral("76 毫米"), QStringLiteral("120 毫米"),
-                   QStringLiteral("241 毫米")},
-                  2),
+                 {QStringLiteral("58 毫米"), QStringLiteral("76 毫米"), QStringLiteral("120 毫米"),
+                  QStringLiteral("241 毫米")},
+                 2),
       receiptTail(*this, QStringLiteral("receiptTail")),
       previewChoice(*this, QStringLiteral("previewChoice"), QStringLiteral("打印是否预览"),
-                  {QStringLiteral("预览后打印"), QStringLiteral("不预览直接打印")}),
+                    {QStringLiteral("预览后打印"), QStringLiteral("不预览直接打印")}),
       copies(*this, QStringLiteral("copies")),
       printReceipts(*this, QStringLiteral("printReceipts"), QStringLiteral("打印小票")),
       saveButton(*this, QStringLiteral("saveButton"), QStringLiteral("保存")),
@@ -44,9 +44,7 @@ Tdayinshezhi::Tdayinshezhi(kit::Shell& shell, QString home, app::TMAIN& main)
       main_(main) {
     kit::Box& columns = layout().box(kit::Box::Kind::Row);
     kit::Box& left = columns.box(kit::Box::Kind::Column);
-    left.box(kit::Box::Kind::Fields)
-        .add(shopName, QStringLiteral("店铺名称"))
-        .add(slogan, QStringLiteral("滚动字幕"));
+    left.box(kit::Box::Kind::Fields).add(shopName, QStringLiteral("店铺名称")).add(slogan, QStringLiteral("滚动字幕"));
     left.box(kit::Box::Kind::Row).add(backgroundPath, QStringLiteral("背景图片")).add(chooseBackgroundButton);
     left.add(paperWidth);
     left.box(kit::Box::Kind::Fields).add(receiptTail, QStringLiteral("小票尾"));
@@ -119,8 +117,8 @@ void Tdayinshezhi::save() {
     }
 
     std::vector<std::pair<QString, QString>> values = {
-        {kShopNameKey, shopName.text()}, {kSloganKey, slogan.text()},  {kBackgroundKey, backgroundPath.text()},
-        {kTailKey, receiptTail.text()},     {kCopiesKey, copies.text()}, {kPrintKey, printReceipts.checked() ? "1" : "0"},
+        {kShopNameKey, shopName.text()}, {kSloganKey, slogan.text()}, {kBackgroundKey, backgroundPath.text()},
+        {kTailKey, receiptTail.text()},  {kCopiesKey, copies.text()}, {kPrintKey, printReceipts.checked() ? "1" : "0"},
     };
     const int width = paperWidth.itemIndex();
     if (width >= 0 && width < kReceiptWidths.size()) values.push_back({kWidthKey, kReceiptWidths[width]});
@@ -130,7 +128,8 @@ void Tdayinshezhi::save() {
         shell().message(QStringLiteral("保存失败！\n%1").arg(reason), kCaption, kit::Icon::Error);
         return;
     }
-    shell().message(QStringLiteral("保存成功,修改后的软件界面效果重新启动软件后体现！"), kCaption, kit::Icon::Information);
+    shell().message(QStringLiteral("保存成功,修改后的软件界面效果重新启动软件后体现！"), kCaption,
+                    kit::Icon::Information);
 }
 
 void Tdayinshezhi::chooseBackground() {
@@ -156,4 +155,4 @@ void Tdayinshezhi::testPrint() {
         shell().message(QStringLiteral("小票打印测试没有完成：%1").arg(failure), kCaption, kit::Icon::Error);
 }
 
-}  // namespace points
+} // namespace points

@@ -18,10 +18,9 @@ namespace {
 const QString kNote = QStringLiteral("提示");
 
 kit::Style red() { return {.color = QStringLiteral("red")}; }
-}  // namespace
+} // namespace
 
-Tduihuan::Tduihuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txuanzelipin& picker,
-                   kit::Form& cashRatioDialog)
+Tduihuan::Tduihuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txuanzelipin& picker, kit::Form& cashRatioDialog)
     : kit::Form(shell, QStringLiteral("Tduihuan"), QStringLiteral("积分兑换"), Kind::Child),
       banner(*this, QStringLiteral("banner"), QStringLiteral("积分兑换")),
       mode(*this, QStringLiteral("mode"), QStringLiteral("请选择兑换方式"),
@@ -87,8 +86,9 @@ Tduihuan::Tduihuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txuanzelip
 
     // The gift grid: numbered lines; name, unit and price come from the
     // picker, the quantity is typed, the line points follow.
-    const std::pair<const char*, int> heads[] = {{"序号", 35},   {"礼品名称(鼠标单击)", 155}, {"包装", 50},
-                                                 {"兑换数量", 65}, {"兑换一个本礼品需要积分", 150}, {"合计兑换积分", 85}};
+    const std::pair<const char*, int> heads[] = {
+        {"序号", 35},     {"礼品名称(鼠标单击)", 155},     {"包装", 50},
+        {"兑换数量", 65}, {"兑换一个本礼品需要积分", 150}, {"合计兑换积分", 85}};
     for (int col = 0; col < 6; ++col) giftGrid.setColWidth(col, heads[col].second);
     giftGrid.defaultRowHeight = 20;
     for (int col : {Name, Unit, LinePoints}) giftGrid.setEditor(col, kit::StringGrid::Editor::None);
@@ -126,8 +126,10 @@ Tduihuan::Tduihuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txuanzelip
     // From the keyboard: Enter on a gift name opens the picker, elsewhere it
     // moves on to the save button.
     giftGrid.onEnter = [this] {
-        if (giftGrid.col() == Name) PickGift(giftGrid.row());
-        else saveButton.setFocus();
+        if (giftGrid.col() == Name)
+            PickGift(giftGrid.row());
+        else
+            saveButton.setFocus();
     };
     giftGrid.onExit = [this] { GiftLineTotalsOnLeave(); };
     saveButton.onClick = [this] { SaveRedemption(); };
@@ -215,8 +217,10 @@ void Tduihuan::updateBalanceAfter() {
 }
 
 void Tduihuan::enterFromPoints() {
-    if (cash.enabled()) cash.setFocus();
-    else if (giftGrid.enabled()) giftGrid.setFocus();
+    if (cash.enabled())
+        cash.setFocus();
+    else if (giftGrid.enabled())
+        giftGrid.setFocus();
 }
 
 void Tduihuan::CashForPoints() {
@@ -317,7 +321,11 @@ void Tduihuan::SaveRedemption() {
     const bool saved = attempt([&] {
         JournalSave saving(dm_);
         number = saving.number();
-        const TransactionRow row{number, card, lookup.memberName.text(), date.date(), QTime::currentTime(),
+        const TransactionRow row{number,
+                                 card,
+                                 lookup.memberName.text(),
+                                 date.date(),
+                                 QTime::currentTime(),
                                  main_.currentLogin.operatorNumber};
         for (const GiftLine& line : redemption->lines) {
             dm_.ADOall.execWith(QStringLiteral("update 礼品 set 数量=数量-? where 礼品名称=? and 单位=?"),
@@ -332,8 +340,7 @@ void Tduihuan::SaveRedemption() {
     // Rolled back on failure: stock, usage rows, balance and journal stay; so does the screen.
     if (!saved) return;
     shell().message(QStringLiteral("兑换积分成功！"), QStringLiteral("系统提示"), kit::Icon::Question);
-    if (receiptSettings_.print)
-        PrintReceipt(shell(), dm_, ReceiptKind::Redemption, number, card, receiptSettings_);
+    if (receiptSettings_.print) PrintReceipt(shell(), dm_, ReceiptKind::Redemption, number, card, receiptSettings_);
     reset();
 }
 
@@ -346,4 +353,4 @@ void Tduihuan::reset() {
     computeJournalNumber();
 }
 
-}  // namespace points
+} // namespace points

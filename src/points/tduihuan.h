@@ -30,20 +30,20 @@ public:
     enum GiftColumn { Number = 0, Name = 1, Unit = 2, Quantity = 3, PointsEach = 4, LinePoints = 5 };
     static constexpr int kGiftRows = 50;
 
-    kit::Label banner;               // 积分兑换
-    kit::RadioGroup mode;            // 请选择兑换方式: 礼品 / 现金
+    kit::Label banner;    // 积分兑换
+    kit::RadioGroup mode; // 请选择兑换方式: 礼品 / 现金
     CardLookup lookup;
-    kit::Edit points;                // 本次兑换积分
-    kit::Edit cash;                  // 本次兑换现金
-    kit::Edit balanceAfter;          // 保存后的总积分
-    kit::DatePicker date;            // 消费日期
-    kit::GroupBox giftGroup;         // 本次兑换礼品清单
+    kit::Edit points;        // 本次兑换积分
+    kit::Edit cash;          // 本次兑换现金
+    kit::Edit balanceAfter;  // 保存后的总积分
+    kit::DatePicker date;    // 消费日期
+    kit::GroupBox giftGroup; // 本次兑换礼品清单
     kit::StringGrid giftGrid;
-    kit::Button saveButton;          // 保存
-    kit::Button exitButton;          // 退出
-    kit::Button cashRatioButton;     // 现金兑换比例设置
-    kit::GroupBox helpGroup;         // 说明
-    kit::Label journalNumberLabel;   // hidden: the number the next save will probably get
+    kit::Button saveButton;        // 保存
+    kit::Button exitButton;        // 退出
+    kit::Button cashRatioButton;   // 现金兑换比例设置
+    kit::GroupBox helpGroup;       // 说明
+    kit::Label journalNumberLabel; // hidden: the number the next save will probably get
 
     const QString& journalNumber() const { return journalNumberLabel.text(); }
 
@@ -90,4 +90,4 @@ private:
     ReceiptSettings receiptSettings_;
 };
 
-}  // namespace points
+} // namespace points

@@ -7,8 +7,8 @@ namespace points {
 
 Ttuihuo::Ttuihuo(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
     : GoodsScreen(shell, dm, main, LookupScreen::Return,
-                  {QStringLiteral("Ttuihuo"), QStringLiteral("退货或换货减积分"), QStringLiteral("本次退/换货商品"), 155,
-                   QStringLiteral("本次退货金额\n换货请输入差价"), QStringLiteral("本次减少积分"),
+                  {QStringLiteral("Ttuihuo"), QStringLiteral("退货或换货减积分"), QStringLiteral("本次退/换货商品"),
+                   155, QStringLiteral("本次退货金额\n换货请输入差价"), QStringLiteral("本次减少积分"),
                    QStringLiteral("请将退/换货商品表格填写完整！")}) {
     position = std::pair{150, 0};
     // Enter in the cash field or the date saves the return at once.
@@ -27,4 +27,4 @@ void Ttuihuo::SaveReturn() {
         computeJournalNumber();
 }
 
-}  // namespace points
+} // namespace points

@@ -18,4 +18,4 @@ private:
     void SaveReturn();
 };
 
-}  // namespace points
+} // namespace points

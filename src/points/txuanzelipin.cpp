@@ -34,4 +34,4 @@ bool Txuanzelipin::pick() {
     return shell().showModal(*this) == kit::ModalResult::Ok;
 }
 
-}  // namespace points
+} // namespace points

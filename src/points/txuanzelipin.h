@@ -14,8 +14,8 @@ class Txuanzelipin : public kit::Form {
 public:
     Txuanzelipin(kit::Shell& shell, db::TDM1& dm);
 
-    kit::GroupBox listGroup;   // 请双击选中的礼品
-    kit::DataGrid giftList;    // over ADOQuery22
+    kit::GroupBox listGroup; // 请双击选中的礼品
+    kit::DataGrid giftList;  // over ADOQuery22
 
     // Opens the gift list and shows the picker; true when a gift was chosen,
     // which is then the current row of ADOQuery22.
@@ -27,4 +27,4 @@ private:
     db::TDM1& dm_;
 };
 
-}  // namespace points
+} // namespace points

@@ -17,4 +17,4 @@ private:
     void SavePurchase();
 };
 
-}  // namespace points
+} // namespace points

@@ -29,4 +29,4 @@ BirthdayKeys birthdayKeys(const QDate& first, int days) {
 
 QDate churnCutOff(const QDate& today, int months) { return today.addMonths(-months); }
 
-}  // namespace reports
+} // namespace reports

@@ -30,4 +30,4 @@ BirthdayKeys birthdayKeys(const QDate& first, int days);
 // last day of February).
 QDate churnCutOff(const QDate& today, int months);
 
-}  // namespace reports
+} // namespace reports

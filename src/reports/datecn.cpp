@@ -9,12 +9,12 @@ namespace reports::DateCn {
 namespace {
 
 const char16_t* const kMonthNames[12] = {u"一", u"二", u"三", u"四", u"五", u"六",
-                                          u"七", u"八", u"九", u"十", u"冬", u"蜡"};
+                                         u"七", u"八", u"九", u"十", u"冬", u"蜡"};
 
-const char16_t* const kDayNames[30] = {
-    u"初一", u"初二", u"初三", u"初四", u"初五", u"初六", u"初七", u"初八", u"初九", u"初十",
-    u"十一", u"十二", u"十三", u"十四", u"十五", u"十六", u"十七", u"十八", u"十九", u"二十",
-    u"廿一", u"廿二", u"廿三", u"廿四", u"廿五", u"廿六", u"廿七", u"廿八", u"廿九", u"三十"};
+const char16_t* const kDayNames[30] = {u"初一", u"初二", u"初三", u"初四", u"初五", u"初六", u"初七", u"初八",
+                                       u"初九", u"初十", u"十一", u"十二", u"十三", u"十四", u"十五", u"十六",
+                                       u"十七", u"十八", u"十九", u"二十", u"廿一", u"廿二", u"廿三", u"廿四",
+                                       u"廿五", u"廿六", u"廿七", u"廿八", u"廿九", u"三十"};
 
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -25,7 +25,7 @@ int monthLength(int year, int month) {
 
 QString monthText(int code) {
     if (code == 0) return {};
-    const int month = code / 100;   // truncated toward zero: negative for a leap month
+    const int month = code / 100; // truncated toward zero: negative for a leap month
     if (month < 0) return QStringLiteral("闰") + QString::fromUtf16(kMonthNames[-month - 1]);
     return QString::fromUtf16(kMonthNames[month - 1]) + QStringLiteral("月");
 }
@@ -35,7 +35,7 @@ QString dayText(int code) {
     return QString::fromUtf16(kDayNames[std::abs(code) % 100 - 1]);
 }
 
-}  // namespace
+} // namespace
 
 int DayOfYearNumber(const QDate& date) {
     int days = date.day();
@@ -62,9 +62,12 @@ int LunarDateCode(const QDate& date) {
         length[k] = (mask & (1u << (15 - k))) ? 30 : 29;
         if (k + 1 < 16) {
             int next;
-            if (leap == number[k]) next = -leap;   // tested first: a leap month is never wrapped
-            else if (number[k] < 0) next = -number[k] + 1;
-            else next = number[k] + 1;
+            if (leap == number[k])
+                next = -leap; // tested first: a leap month is never wrapped
+            else if (number[k] < 0)
+                next = -number[k] + 1;
+            else
+                next = number[k] + 1;
             number[k + 1] = next > 12 ? 1 : next;
         }
     }
@@ -99,4 +102,4 @@ QString LunarDateText(const QDate& date) {
     return monthText(code) + dayText(code);
 }
 
-}  // namespace reports::DateCn
+} // namespace reports::DateCn

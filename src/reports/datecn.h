@@ -24,4 +24,4 @@ QString LunarDayText(const QDate& date);
 // The two together: "一月初一", "闰四初五"; empty outside 1901-2050.
 QString LunarDateText(const QDate& date);
 
-}  // namespace reports::DateCn
+} // namespace reports::DateCn

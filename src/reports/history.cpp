@@ -8,7 +8,7 @@ namespace reports {
 
 namespace {
 QString s(const char* text) { return QString::fromUtf8(text); }
-}  // namespace
+} // namespace
 
 History::History(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, db::Query& list, const QString& caption,
                  Texts texts, Clock clock)
@@ -96,13 +96,18 @@ void History::showFooter() {
     QStringList footer;
     const db::Result& r = list_.result();
     for (const QString& column : texts_.gridColumns) {
-        if (column == s("会员卡号")) footer << QStringLiteral("合计次数");
-        else if (column == s("会员姓名")) footer << QString::number(list_.recordCount());
-        else if (column == s("兑换礼品")) footer << QStringLiteral("合计");
-        else if (column == s("商品")) footer << QStringLiteral("合计消费");
+        if (column == s("会员卡号"))
+            footer << QStringLiteral("合计次数");
+        else if (column == s("会员姓名"))
+            footer << QString::number(list_.recordCount());
+        else if (column == s("兑换礼品"))
+            footer << QStringLiteral("合计");
+        else if (column == s("商品"))
+            footer << QStringLiteral("合计消费");
         else if (column == s("返现金") || column == s("增减积分") || column == s("消费金额"))
             footer << db::numberText(list_.active() ? columnSum(r, column) : 0);
-        else footer << QString();
+        else
+            footer << QString();
     }
     grid.setFooter(footer);
 }
@@ -110,27 +115,28 @@ void History::showFooter() {
 kit::ReportDocument History::report() const { return historyReport(texts_.report, list_, clock_()); }
 
 Txiangxijilu::Txiangxijilu(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, const QString& caption, Clock clock)
-    : History(shell, dm, main, dm.ADOQuery8, caption,
-              {QStringLiteral("Txiangxijilu"),
-               QStringLiteral("流水记录"),
-               QStringLiteral("会员积分增减历史记录"),
-               {s("会员卡号"), s("会员姓名"), s("兑换礼品"), s("返现金"), s("增减积分"), s("增减原因"), s("日期"),
-                s("时间"), s("经手人")},
-               QStringLiteral("会员积分增减历史记录"),
-               {QStringLiteral("会员积分增减历史记录"),
-                {{s("序号"), {}, 8.5},
-                 {s("会员卡号"), s("会员卡号"), 27.5},
-                 {s("会员姓名"), s("会员姓名"), 18},
-                 {s("增减积分"), s("增减积分"), 15.9},
-                 {s("增减原因"), s("增减原因"), 16.9},
-                 {s("兑换礼品"), s("兑换礼品"), 18},
-                 {s("返现金"), s("返现金"), 14.3},
-                 {s("日期"), s("日期"), 19.6},
-                 {s("时间"), s("时间"), 20.1},
-                 {s("经手人"), s("经手人"), 14.8}},
-                {{s("合计返现金："), s("返现金"), kit::Align::Left}, {s("合计积分："), s("增减积分"), kit::Align::Right}}},
-               0},
-              std::move(clock)),
+    : History(
+          shell, dm, main, dm.ADOQuery8, caption,
+          {QStringLiteral("Txiangxijilu"),
+           QStringLiteral("流水记录"),
+           QStringLiteral("会员积分增减历史记录"),
+           {s("会员卡号"), s("会员姓名"), s("兑换礼品"), s("返现金"), s("增减积分"), s("增减原因"), s("日期"),
+            s("时间"), s("经手人")},
+           QStringLiteral("会员积分增减历史记录"),
+           {QStringLiteral("会员积分增减历史记录"),
+            {{s("序号"), {}, 8.5},
+             {s("会员卡号"), s("会员卡号"), 27.5},
+             {s("会员姓名"), s("会员姓名"), 18},
+             {s("增减积分"), s("增减积分"), 15.9},
+             {s("增减原因"), s("增减原因"), 16.9},
+             {s("兑换礼品"), s("兑换礼品"), 18},
+             {s("返现金"), s("返现金"), 14.3},
+             {s("日期"), s("日期"), 19.6},
+             {s("时间"), s("时间"), 20.1},
+             {s("经手人"), s("经手人"), 14.8}},
+            {{s("合计返现金："), s("返现金"), kit::Align::Left}, {s("合计积分："), s("增减积分"), kit::Align::Right}}},
+           0},
+          std::move(clock)),
       deleteButton(*this, QStringLiteral("deleteButton"), QStringLiteral("删除记录")) {
     kit::Box& top = layout().box(kit::Box::Kind::Row);
     top.add(dateBox);
@@ -146,7 +152,8 @@ Txiangxijilu::Txiangxijilu(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, co
 
 void Txiangxijilu::deleteSelected() {
     if (main_.currentLogin.operatorNumber != QStringLiteral("0001")) {
-        shell().message(QStringLiteral("只有系统管理员有删除历史记录的权限！"), QStringLiteral("提示"), kit::Icon::Error);
+        shell().message(QStringLiteral("只有系统管理员有删除历史记录的权限！"), QStringLiteral("提示"),
+                        kit::Icon::Error);
         return;
     }
     if (!list_.active() || list_.recordCount() == 0 || list_.eof()) return;
@@ -177,29 +184,31 @@ void Txiangxijilu::deleteSelected() {
         list_.openWith(QString(list_.sql()), db::Params(list_.params()));
         if (list_.recordCount() > 0) list_.moveTo(std::min(row, list_.recordCount() - 1));
     });
-    shell().message(QStringLiteral("删除成功！如果是错误录入，请重新录入！"), QStringLiteral("提示"), kit::Icon::Information);
+    shell().message(QStringLiteral("删除成功！如果是错误录入，请重新录入！"), QStringLiteral("提示"),
+                    kit::Icon::Information);
 }
 
 Txiaofeijilu::Txiaofeijilu(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, const QString& caption, Clock clock)
-    : History(shell, dm, main, dm.ADOQuery12, caption,
-              {QStringLiteral("Txiaofeijilu"),
-               QStringLiteral("消费记录"),
-               QStringLiteral("查询会员消费记录"),
-               {s("会员卡号"), s("会员姓名"), s("商品"), s("消费金额"), s("增减原因"), s("日期"), s("时间"), s("经手人")},
-               QStringLiteral("会员消费记录"),
-               {QStringLiteral("会员消费历史记录"),
-                {{s("序号"), {}, 8.5},
-                 {s("会员卡号"), s("会员卡号"), 27.5},
-                 {s("会员姓名"), s("会员姓名"), 18},
-                 {s("商品"), s("商品"), 21.2},
-                 {s("消费金额"), s("消费金额"), 18},
-                 {s("增减原因"), s("增减原因"), 21.2},
-                 {s("日期"), s("日期"), 19},
-                 {s("时间"), s("时间"), 20.1},
-                 {s("经手人"), s("经手人"), 20.1}},
-                {{s("合计金额："), s("消费金额"), kit::Align::Right}}},
-               100},
-              std::move(clock)) {
+    : History(
+          shell, dm, main, dm.ADOQuery12, caption,
+          {QStringLiteral("Txiaofeijilu"),
+           QStringLiteral("消费记录"),
+           QStringLiteral("查询会员消费记录"),
+           {s("会员卡号"), s("会员姓名"), s("商品"), s("消费金额"), s("增减原因"), s("日期"), s("时间"), s("经手人")},
+           QStringLiteral("会员消费记录"),
+           {QStringLiteral("会员消费历史记录"),
+            {{s("序号"), {}, 8.5},
+             {s("会员卡号"), s("会员卡号"), 27.5},
+             {s("会员姓名"), s("会员姓名"), 18},
+             {s("商品"), s("商品"), 21.2},
+             {s("消费金额"), s("消费金额"), 18},
+             {s("增减原因"), s("增减原因"), 21.2},
+             {s("日期"), s("日期"), 19},
+             {s("时间"), s("时间"), 20.1},
+             {s("经手人"), s("经手人"), 20.1}},
+            {{s("合计金额："), s("消费金额"), kit::Align::Right}}},
+           100},
+          std::move(clock)) {
     kit::Box& top = layout().box(kit::Box::Kind::Row);
     top.add(dateBox);
     dateBox.content().add(fromDate, QStringLiteral("日期从")).text(QStringLiteral("到")).add(toDate);
@@ -211,4 +220,4 @@ Txiaofeijilu::Txiaofeijilu(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, co
     layout().add(grid);
 }
 
-}  // namespace reports
+} // namespace reports

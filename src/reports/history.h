@@ -26,7 +26,7 @@ public:
     struct Texts {
         QString className;
         QString table;
-        QString menuCaption;         // opened with it, the list shows every row
+        QString menuCaption; // opened with it, the list shows every row
         QStringList gridColumns;
         QString exportName;
         HistoryReportLayout report;
@@ -37,18 +37,18 @@ public:
             Clock clock);
     ~History() override;
 
-    kit::GroupBox dateBox;           // 日期条件
-    kit::DatePicker fromDate;        // 日期从
-    kit::DatePicker toDate;          // 到
-    kit::GroupBox otherBox;          // 其他条件
-    kit::ComboBox conditionField;    // 会员卡号 / 会员姓名
+    kit::GroupBox dateBox;        // 日期条件
+    kit::DatePicker fromDate;     // 日期从
+    kit::DatePicker toDate;       // 到
+    kit::GroupBox otherBox;       // 其他条件
+    kit::ComboBox conditionField; // 会员卡号 / 会员姓名
     kit::Edit conditionValue;
-    kit::CheckBox allDates;          // 查询全部日期
-    kit::CheckBox allOther;          // 查询全部其他条件
-    kit::Button queryButton;         // 开始查询
-    kit::Button printButton;         // 打印
-    kit::Button exportButton;        // EXCEL
-    kit::Button closeButton;         // 退出
+    kit::CheckBox allDates;   // 查询全部日期
+    kit::CheckBox allOther;   // 查询全部其他条件
+    kit::Button queryButton;  // 开始查询
+    kit::Button printButton;  // 打印
+    kit::Button exportButton; // EXCEL
+    kit::Button closeButton;  // 退出
     kit::DataGrid grid;
 
     void runQuery();
@@ -73,7 +73,7 @@ public:
     Txiangxijilu(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, const QString& caption,
                  Clock clock = &QDateTime::currentDateTime);
 
-    kit::Button deleteButton;        // 删除记录
+    kit::Button deleteButton; // 删除记录
 
     // Deletes the selected journal row: its points leave the balance and the
     // consumption rows of the same number go with it, in one transaction.
@@ -86,4 +86,4 @@ public:
                  Clock clock = &QDateTime::currentDateTime);
 };
 
-}  // namespace reports
+} // namespace reports

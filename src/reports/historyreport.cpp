@@ -62,4 +62,4 @@ kit::ReportDocument historyReport(const HistoryReportLayout& layout, const db::Q
     return doc;
 }
 
-}  // namespace reports
+} // namespace reports

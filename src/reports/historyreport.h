@@ -17,7 +17,7 @@ struct HistoryReportLayout {
     QString title;
     struct Column {
         QString title;
-        QString field;    // empty: the running line number
+        QString field; // empty: the running line number
         double widthMm;
     };
     std::vector<Column> columns;
@@ -35,4 +35,4 @@ double columnSum(const db::Result& result, const QString& field);
 
 kit::ReportDocument historyReport(const HistoryReportLayout& layout, const db::Query& list, const QDateTime& printed);
 
-}  // namespace reports
+} // namespace reports

@@ -22,4 +22,4 @@ void install(app::Program& program, Tshengri::Today today) {
     });
 }
 
-}  // namespace reports
+} // namespace reports

@@ -12,4 +12,4 @@ namespace reports {
 
 void install(app::Program& program, Tshengri::Today today = &QDate::currentDate);
 
-}  // namespace reports
+} // namespace reports

@@ -22,4 +22,4 @@ constexpr int kYearCount = kLastYear - kFirstYear + 1;
 using YearEntry = std::array<std::uint8_t, 4>;
 extern const std::array<YearEntry, kYearCount> kYearTable;
 
-}  // namespace reports::DateCn
+} // namespace reports::DateCn

@@ -7,7 +7,7 @@ namespace reports {
 
 namespace {
 const QString kNotFound = QStringLiteral("此卡号不存在！");
-}  // namespace
+} // namespace
 
 Tjifenchaxun::Tjifenchaxun(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
     : kit::Form(shell, QStringLiteral("Tjifenchaxun"), QStringLiteral("会员查询"), Kind::Child),
@@ -44,7 +44,8 @@ Tjifenchaxun::Tjifenchaxun(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
     balance.setStyle({.color = QStringLiteral("red"), .bold = true, .pointSize = 14});
 
     kit::Box& top = layout();
-    top.text(QStringLiteral("会员信息查询"), {.color = QStringLiteral("blue"), .bold = true, .align = kit::Align::Center});
+    top.text(QStringLiteral("会员信息查询"),
+             {.color = QStringLiteral("blue"), .bold = true, .align = kit::Align::Center});
     top.text(QStringLiteral("刷卡或输入卡号后回车"), {.color = QStringLiteral("red"), .bold = true});
     kit::Box& body = top.box(kit::Box::Kind::Row);
     kit::Box& fields = body.box(kit::Box::Kind::Fields);
@@ -164,8 +165,9 @@ void Tjifenchaxun::search(const QString& column, kit::Edit& field) {
     picture.setVisible(false);
     clearFields(&field);
     // The column comes from the program, never from typed text.
-    dm_.ADOQuery7.openWith(QStringLiteral("select 会员卡号,会员姓名,身份证号 from 会员卡信息 where %1 like ?").arg(column),
-                           {QStringLiteral("%") + text + QStringLiteral("%")});
+    dm_.ADOQuery7.openWith(
+        QStringLiteral("select 会员卡号,会员姓名,身份证号 from 会员卡信息 where %1 like ?").arg(column),
+        {QStringLiteral("%") + text + QStringLiteral("%")});
     searchBox.setVisible(true);
     searchGrid.setFocus();
 }
@@ -183,4 +185,4 @@ void Tjifenchaxun::openDetails() {
     main_.openWindow(QStringLiteral("Txiangxijilu"), QStringLiteral("会员积分增减详细记录"));
 }
 
-}  // namespace reports
+} // namespace reports

@@ -19,28 +19,28 @@ public:
     Tjifenchaxun(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main);
 
     kit::Edit cardNumber;
-    kit::CheckBox verballyLost;      // 口头挂失标志: shows the flag
+    kit::CheckBox verballyLost; // 口头挂失标志: shows the flag
     kit::Edit category;
-    kit::Edit memberName;            // searchable
-    kit::Edit idNumber;              // searchable
-    kit::Edit phone;                 // searchable
-    kit::Edit mobile;                // searchable
+    kit::Edit memberName; // searchable
+    kit::Edit idNumber;   // searchable
+    kit::Edit phone;      // searchable
+    kit::Edit mobile;     // searchable
     kit::Edit sex;
     kit::Edit birthday;
     kit::Edit address;
-    kit::Edit balance;               // 现有积分
-    kit::Edit issueDate;             // 起用日期
+    kit::Edit balance;   // 现有积分
+    kit::Edit issueDate; // 起用日期
     kit::Button searchNameButton;
     kit::Button searchIdButton;
     kit::Button searchPhoneButton;
     kit::Button searchMobileButton;
-    kit::GroupBox pictureGroup;      // 照片
+    kit::GroupBox pictureGroup; // 照片
     kit::PictureBox picture;
-    kit::Button detailsButton;       // 详细记录
-    kit::Button closeButton;         // 退出
-    kit::GroupBox searchBox;         // the fuzzy search result, hidden until a search
-    kit::DataGrid searchGrid;        // over DM1's ADOQuery7
-    kit::Button hideButton;          // 隐藏
+    kit::Button detailsButton; // 详细记录
+    kit::Button closeButton;   // 退出
+    kit::GroupBox searchBox;   // the fuzzy search result, hidden until a search
+    kit::DataGrid searchGrid;  // over DM1's ADOQuery7
+    kit::Button hideButton;    // 隐藏
 
     // The card number of the member last shown in full; empty until then.
     const QString& currentCard() const { return currentCard_; }
@@ -51,7 +51,7 @@ public:
     void openDetails();
 
 private:
-    bool fillFrom(const QString& card);   // false when the card is not there
+    bool fillFrom(const QString& card); // false when the card is not there
     void clearFields(const kit::Edit* keep);
 
     db::TDM1& dm_;
@@ -59,4 +59,4 @@ private:
     QString currentCard_;
 };
 
-}  // namespace reports
+} // namespace reports

@@ -19,7 +19,7 @@ QString placeholders(qsizetype n) {
     return marks.join(QLatin1Char(','));
 }
 
-}  // namespace
+} // namespace
 
 Tshengri::Tshengri(kit::Shell& shell, db::TDM1& dm, QString home, Today today)
     : kit::Form(shell, QStringLiteral("Tshengri"), QStringLiteral("会员生日提醒"), Kind::Child),
@@ -77,7 +77,7 @@ Tshengri::Tshengri(kit::Shell& shell, db::TDM1& dm, QString home, Today today)
     for (const char* field : {"会员卡号", "会员姓名", "生日类型", "会员生日", "积分", "固定电话", "手机"})
         columns.push_back({QString::fromUtf8(field)});
     birthdayGrid.setColumns(std::move(columns));
-    birthdayGrid.titleClick = kit::DataGrid::TitleClick::MarkOnly;   // the rows keep the database's order
+    birthdayGrid.titleClick = kit::DataGrid::TitleClick::MarkOnly; // the rows keep the database's order
 
     churnGrid.setColumns({{QStringLiteral("会员卡号")},
                           {QStringLiteral("会员姓名")},
@@ -97,7 +97,7 @@ Tshengri::Tshengri(kit::Shell& shell, db::TDM1& dm, QString home, Today today)
         QStringList months;
         for (int n = 1; n <= 12; ++n) months << QString::number(n);
         monthsChoice.setItems(months);
-        monthsChoice.setItemIndex(5);   // 6
+        monthsChoice.setItemIndex(5); // 6
         listChurn(6);
         pages.setCurrentIndex(0);
     };
@@ -139,19 +139,20 @@ void Tshengri::listBirthdays(int days) {
 void Tshengri::listChurn(int months) {
     // Strictly before the cut-off: a purchase on that very day is recent
     // enough. Members without any purchase are not listed.
-    dm_.ADOQuery24.openWith(QStringLiteral("select 最大日期, 会员卡号, 会员姓名 from (select max(日期) as 最大日期, 会员卡号, "
-                                           "会员姓名 from 消费记录 group by 会员卡号, 会员姓名) as 末次消费 "
-                                           "where 最大日期<?"),
-                            {churnCutOff(today_(), months)});
+    dm_.ADOQuery24.openWith(
+        QStringLiteral("select 最大日期, 会员卡号, 会员姓名 from (select max(日期) as 最大日期, 会员卡号, "
+                       "会员姓名 from 消费记录 group by 会员卡号, 会员姓名) as 末次消费 "
+                       "where 最大日期<?"),
+        {churnCutOff(today_(), months)});
 }
 
 void Tshengri::saveShowAtStart() {
     QString reason;
     // A failure to write is not shown: the window closes as asked, and the
     // reason goes to the log.
-    if (!app::Settings(home_).write({{kShowAtStartKey, showAtStart.checked() ? QStringLiteral("1") : QStringLiteral("0")}},
-                                    &reason))
+    if (!app::Settings(home_).write(
+            {{kShowAtStartKey, showAtStart.checked() ? QStringLiteral("1") : QStringLiteral("0")}}, &reason))
         kit::logFailure(QStringLiteral("保存设置 %1").arg(kShowAtStartKey), reason);
 }
 
-}  // namespace reports
+} // namespace reports

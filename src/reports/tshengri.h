@@ -24,19 +24,19 @@ public:
 
     kit::TabPages pages;
     // Tab 会员生日提醒
-    kit::Label solarToday;               // today's solar key, 12-31
-    kit::Label lunarToday;               // today's lunar date, 冬月初五
-    kit::Button todayButton;             // 当天（）默认
-    kit::Button threeDaysButton;         // 三日
-    kit::Button fiveDaysButton;          // 五日
-    kit::Button exportBirthdaysButton;   // EXCEL
-    kit::Button exitButton;              // 退出
-    kit::CheckBox showAtStart;           // 软件启动后自动显示
-    kit::DataGrid birthdayGrid;          // over DM1's ADOQuery3
+    kit::Label solarToday;             // today's solar key, 12-31
+    kit::Label lunarToday;             // today's lunar date, 冬月初五
+    kit::Button todayButton;           // 当天（）默认
+    kit::Button threeDaysButton;       // 三日
+    kit::Button fiveDaysButton;        // 五日
+    kit::Button exportBirthdaysButton; // EXCEL
+    kit::Button exitButton;            // 退出
+    kit::CheckBox showAtStart;         // 软件启动后自动显示
+    kit::DataGrid birthdayGrid;        // over DM1's ADOQuery3
     // Tab 客户流失提醒
-    kit::ComboBox monthsChoice;          // 1 to 12
-    kit::DataGrid churnGrid;             // over DM1's ADOQuery24
-    kit::Button exportChurnButton;       // EXCEL
+    kit::ComboBox monthsChoice;    // 1 to 12
+    kit::DataGrid churnGrid;       // over DM1's ADOQuery24
+    kit::Button exportChurnButton; // EXCEL
 
     // Lists the members whose birthday falls on one of `days` days from today.
     void listBirthdays(int days);
@@ -53,4 +53,4 @@ private:
     bool settingUp_ = false;
 };
 
-}  // namespace reports
+} // namespace reports

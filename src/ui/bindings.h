@@ -33,4 +33,4 @@ std::unique_ptr<ControlBinding> bindPictureBox(FormWidget& owner, kit::PictureBo
 std::unique_ptr<ControlBinding> bindDataGrid(FormWidget& owner, kit::DataGrid& c, QWidget* parent);
 std::unique_ptr<ControlBinding> bindStringGrid(FormWidget& owner, kit::StringGrid& c, QWidget* parent);
 
-}  // namespace ui
+} // namespace ui

@@ -26,19 +26,19 @@ namespace ui {
 
 namespace {
 
-constexpr int kSampleRows = 200;   // rows measured to fit a column's width
+constexpr int kSampleRows = 200; // rows measured to fit a column's width
 
 QString sortMark(bool ascending) { return ascending ? QStringLiteral("▲") : QStringLiteral("▼"); }
 
 // The query's result as a table, without a copy: cells are read on demand.
 class DataGridModel : public QAbstractTableModel {
 public:
-    explicit DataGridModel(kit::DataGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {
-        load();
-    }
+    explicit DataGridModel(kit::DataGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) { load(); }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(columns_.size());
+    }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.column() >= int(columns_.size())) return {};
@@ -251,9 +251,8 @@ public:
         titles->setSectionsClickable(false);
         titles->setHighlightSections(false);
         titles->setSectionResizeMode(QHeaderView::Interactive);
-        titleClicks_ = new TitleClicks(titles, [this](int section) {
-            act([this, section] { this->grid().clickTitle(section); });
-        });
+        titleClicks_ = new TitleClicks(
+            titles, [this](int section) { act([this, section] { this->grid().clickTitle(section); }); });
 
         QObject::connect(table_, &QTableView::doubleClicked, table_, [this](const QModelIndex& index) {
             act([this, index] { this->grid().doubleClick(index.row()); });
@@ -412,7 +411,7 @@ private:
         }
     }
 
-    std::vector<int> natural_;   // the columns' own widths
+    std::vector<int> natural_; // the columns' own widths
     QString lastFind_;
     QWidget* box_;
     QTableView* table_;
@@ -422,10 +421,10 @@ private:
     int listener_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ControlBinding> bindDataGrid(FormWidget& owner, kit::DataGrid& grid, QWidget* parent) {
     return std::make_unique<DataGridBinding>(owner, grid, parent);
 }
 
-}  // namespace ui
+} // namespace ui

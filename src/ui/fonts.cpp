@@ -16,19 +16,19 @@ QString firstInstalled(const QStringList& candidates) {
     return candidates.first();
 }
 
-}  // namespace
+} // namespace
 
 QString heiFamily() {
-    static const QString family = firstInstalled({QStringLiteral("WenQuanYi Micro Hei"),
-                                                  QStringLiteral("Noto Sans CJK SC"),
-                                                  QStringLiteral("AR PL SungtiL GB")});
+    static const QString family =
+        firstInstalled({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                        QStringLiteral("AR PL SungtiL GB")});
     return family;
 }
 
 QString songFamily() {
-    static const QString family = firstInstalled({QStringLiteral("AR PL SungtiL GB"),
-                                                  QStringLiteral("Noto Serif CJK SC"),
-                                                  QStringLiteral("WenQuanYi Micro Hei")});
+    static const QString family =
+        firstInstalled({QStringLiteral("AR PL SungtiL GB"), QStringLiteral("Noto Serif CJK SC"),
+                        QStringLiteral("WenQuanYi Micro Hei")});
     return family;
 }
 
@@ -62,4 +62,4 @@ QFont namedFont(const QString& family, int pointSize, bool bold) {
     return font;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -22,4 +22,4 @@ void installFonts();
 // (黑体, 宋体, ...), with a pixel or point size.
 QFont namedFont(const QString& family, int pointSize = 0, bool bold = false);
 
-}  // namespace ui
+} // namespace ui

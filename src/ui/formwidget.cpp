@@ -23,8 +23,8 @@ namespace ui {
 namespace {
 
 bool sameStyle(const kit::Style& a, const kit::Style& b) {
-    return a.color == b.color && a.background == b.background && a.bold == b.bold &&
-           a.pointSize == b.pointSize && a.align == b.align;
+    return a.color == b.color && a.background == b.background && a.bold == b.bold && a.pointSize == b.pointSize &&
+           a.align == b.align;
 }
 
 bool isDefaultStyle(const kit::Style& s) { return sameStyle(s, kit::Style{}); }
@@ -71,7 +71,7 @@ private:
     QTabWidget* tabs_;
 };
 
-}  // namespace
+} // namespace
 
 // Makes the binding of each control kind; the control says its kind.
 class BindingMaker : public kit::ControlVisitor {
@@ -166,7 +166,11 @@ void FormWidget::call(const std::function<void()>& work, FocusFollows follows) {
         // Once more when the event that started the action is done with: a
         // mouse press gives its widget the focus after its handlers ran.
         QMetaObject::invokeMethod(
-            this, [this] { if (attached_ && depth_ == 0) syncFocusFromKit(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (attached_ && depth_ == 0) syncFocusFromKit();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -349,9 +353,14 @@ QLayout* FormWidget::buildFlow(const kit::Box& box, QWidget* parent) {
             form->addRow(label, row);
             break;
         }
-        case Type::Stretch: form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding)); break;
-        case Type::Text: form->addRow(textLabel(item.caption, item.style, parent)); break;
-        case Type::Overlay: break;
+        case Type::Stretch:
+            form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+            break;
+        case Type::Text:
+            form->addRow(textLabel(item.caption, item.style, parent));
+            break;
+        case Type::Overlay:
+            break;
         }
     }
     return form;
@@ -375,10 +384,17 @@ void FormWidget::addItems(QBoxLayout* layout, const kit::Box& box, std::size_t f
             }
             break;
         }
-        case Type::Box: layout->addLayout(buildBox(*item.box, parent)); break;
-        case Type::Stretch: layout->addStretch(1); break;
-        case Type::Text: layout->addWidget(textLabel(item.caption, item.style, parent)); break;
-        case Type::Overlay: break;
+        case Type::Box:
+            layout->addLayout(buildBox(*item.box, parent));
+            break;
+        case Type::Stretch:
+            layout->addStretch(1);
+            break;
+        case Type::Text:
+            layout->addWidget(textLabel(item.caption, item.style, parent));
+            break;
+        case Type::Overlay:
+            break;
         }
     }
 }
@@ -393,7 +409,7 @@ public:
         : QObject(overlay), host_(host), overlay_(overlay), below_(below) {
         host->installEventFilter(this);
         overlay->installEventFilter(this);
-        overlay->setAutoFillBackground(true);   // what lies under it does not show through
+        overlay->setAutoFillBackground(true); // what lies under it does not show through
         if (below) below->installEventFilter(this);
     }
 
@@ -403,8 +419,11 @@ protected:
         case QEvent::Resize:
         case QEvent::Move:
         case QEvent::Show:
-        case QEvent::LayoutRequest: place(); break;
-        default: break;
+        case QEvent::LayoutRequest:
+            place();
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -424,7 +443,7 @@ private:
     QPointer<QWidget> below_;
 };
 
-}  // namespace
+} // namespace
 
 QLayout* FormWidget::buildOverlaidBox(const kit::Box& box, QWidget* parent) {
     // The box gets a widget of its own for the overlays to lie on.
@@ -470,4 +489,4 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && attached_) call([this] { form_.clickBackground(); });
 }
 
-}  // namespace ui
+} // namespace ui

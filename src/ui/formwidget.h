@@ -46,7 +46,9 @@ public:
     // The widget that shows a control (nullptr when the form does not lay it out).
     QWidget* widgetFor(const kit::Control* control) const;
     template <class W>
-    W* widgetAs(const kit::Control& control) const { return qobject_cast<W*>(widgetFor(&control)); }
+    W* widgetAs(const kit::Control& control) const {
+        return qobject_cast<W*>(widgetFor(&control));
+    }
 
     // Runs an operator action on the kit: under the form's error handler, with
     // focus events held back until the outermost action returns, after which
@@ -65,6 +67,7 @@ public:
     public:
         explicit Refreshing(FormWidget& w) : w_(w) { ++w_.refreshing_; }
         ~Refreshing() { --w_.refreshing_; }
+
     private:
         FormWidget& w_;
     };
@@ -162,7 +165,7 @@ public:
 
     FormWidget& owner() const { return owner_; }
     kit::Control& control() const { return control_; }
-    kit::Style appliedStyle;   // the style last applied to the widget
+    kit::Style appliedStyle; // the style last applied to the widget
 
 protected:
     FormWidget& owner_;
@@ -173,4 +176,4 @@ protected:
 // not know).
 std::unique_ptr<ControlBinding> makeBinding(FormWidget& owner, kit::Control& control, QWidget* parent);
 
-}  // namespace ui
+} // namespace ui

@@ -32,10 +32,12 @@ constexpr int kBannerPixelSize = 60;
 
 // Toolbar pictures, by position.
 const QStyle::StandardPixmap kToolIcons[] = {
-    QStyle::SP_DialogYesButton,        QStyle::SP_BrowserReload,     QStyle::SP_DialogApplyButton,
-    QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogContentsView, QStyle::SP_MessageBoxWarning,
-    QStyle::SP_DialogResetButton,      QStyle::SP_FileDialogInfoView, QStyle::SP_DialogHelpButton,
-    QStyle::SP_MediaPause,            QStyle::SP_DialogCloseButton,
+    QStyle::SP_DialogYesButton,        QStyle::SP_BrowserReload,
+    QStyle::SP_DialogApplyButton,      QStyle::SP_FileDialogDetailedView,
+    QStyle::SP_FileDialogContentsView, QStyle::SP_MessageBoxWarning,
+    QStyle::SP_DialogResetButton,      QStyle::SP_FileDialogInfoView,
+    QStyle::SP_DialogHelpButton,       QStyle::SP_MediaPause,
+    QStyle::SP_DialogCloseButton,
 };
 
 // The Alt letters of the top menus; the items of a menu are numbered, so
@@ -47,21 +49,19 @@ QString withMnemonic(const QString& caption, QChar key) {
 QChar menuKey(const QString& caption, int position) {
     static const QHash<QString, QChar> keys = {
         {QStringLiteral("系统设置"), u'S'}, {QStringLiteral("会员卡管理"), u'C'}, {QStringLiteral("基本业务"), u'B'},
-        {QStringLiteral("查询报表"), u'Q'}, {QStringLiteral("礼品管理"), u'G'}, {QStringLiteral("系统帮助"), u'H'},
+        {QStringLiteral("查询报表"), u'Q'}, {QStringLiteral("礼品管理"), u'G'},   {QStringLiteral("系统帮助"), u'H'},
     };
     return keys.value(caption, QChar(u'1' + position));
 }
 
-QChar itemKey(int position) {
-    return position < 9 ? QChar(u'1' + position) : QChar(u'A' + (position - 9));
-}
+QChar itemKey(int position) { return position < 9 ? QChar(u'1' + position) : QChar(u'A' + (position - 9)); }
 
 QColor bannerColor(const kit::Label& label) {
     const QColor c = colorByName(label.style().color);
     return c.isValid() ? c : QColor(Qt::blue);
 }
 
-}  // namespace
+} // namespace
 
 // The client area: child windows over the stretched background picture and
 // the two banner lines.
@@ -128,8 +128,10 @@ public:
         if (text == text_) return;
         text_ = text;
         offset_ = width();
-        if (text_.isEmpty()) timer_.stop();
-        else timer_.start();
+        if (text_.isEmpty())
+            timer_.stop();
+        else
+            timer_.start();
         update();
     }
     const QString& text() const { return text_; }
@@ -178,8 +180,8 @@ MainFrame::MainFrame(app::TMAIN& form, QtShell& shell, QWidget* parent)
 }
 
 MainFrame::~MainFrame() {
-    for (kit::Control* c : std::initializer_list<kit::Control*>{&form_.background, &form_.shopNameBanner, &form_.titleBanner,
-                                                                &form_.operatorPane, &form_.sloganPane})
+    for (kit::Control* c : std::initializer_list<kit::Control*>{
+             &form_.background, &form_.shopNameBanner, &form_.titleBanner, &form_.operatorPane, &form_.sloganPane})
         c->observer = nullptr;
     for (const auto& menu : form_.menuBar.items()) {
         menu->observer = nullptr;
@@ -297,8 +299,10 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     inCloseEvent_ = true;
     form_.run([this] { closeAccepted_ = form_.requestClose(); });
     inCloseEvent_ = false;
-    if (closeAccepted_) event->accept();
-    else event->ignore();
+    if (closeAccepted_)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainFrame::showEvent(QShowEvent* event) {
@@ -313,4 +317,4 @@ void MainFrame::resizeEvent(QResizeEvent* event) {
     area_->viewport()->update();
 }
 
-}  // namespace ui
+} // namespace ui

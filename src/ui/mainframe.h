@@ -62,4 +62,4 @@ private:
     bool closeAccepted_ = false;
 };
 
-}  // namespace ui
+} // namespace ui

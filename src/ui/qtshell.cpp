@@ -43,11 +43,16 @@ const QString kNo = QStringLiteral("否");
 
 QMessageBox::Icon boxIcon(kit::Icon icon) {
     switch (icon) {
-    case kit::Icon::None: return QMessageBox::NoIcon;
-    case kit::Icon::Information: return QMessageBox::Information;
-    case kit::Icon::Warning: return QMessageBox::Warning;
-    case kit::Icon::Error: return QMessageBox::Critical;
-    case kit::Icon::Question: return QMessageBox::Question;
+    case kit::Icon::None:
+        return QMessageBox::NoIcon;
+    case kit::Icon::Information:
+        return QMessageBox::Information;
+    case kit::Icon::Warning:
+        return QMessageBox::Warning;
+    case kit::Icon::Error:
+        return QMessageBox::Critical;
+    case kit::Icon::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -55,9 +60,12 @@ QMessageBox::Icon boxIcon(kit::Icon icon) {
 // The answers of a button set, in the order the buttons stand.
 std::vector<std::pair<kit::Answer, QString>> buttonsOf(kit::Buttons buttons) {
     switch (buttons) {
-    case kit::Buttons::Ok: return {{kit::Answer::Ok, kOk}};
-    case kit::Buttons::OkCancel: return {{kit::Answer::Ok, kOk}, {kit::Answer::Cancel, kCancel}};
-    case kit::Buttons::YesNo: return {{kit::Answer::Yes, kYes}, {kit::Answer::No, kNo}};
+    case kit::Buttons::Ok:
+        return {{kit::Answer::Ok, kOk}};
+    case kit::Buttons::OkCancel:
+        return {{kit::Answer::Ok, kOk}, {kit::Answer::Cancel, kCancel}};
+    case kit::Buttons::YesNo:
+        return {{kit::Answer::Yes, kYes}, {kit::Answer::No, kNo}};
     case kit::Buttons::YesNoCancel:
         return {{kit::Answer::Yes, kYes}, {kit::Answer::No, kNo}, {kit::Answer::Cancel, kCancel}};
     }
@@ -66,10 +74,14 @@ std::vector<std::pair<kit::Answer, QString>> buttonsOf(kit::Buttons buttons) {
 
 QMessageBox::ButtonRole roleOf(kit::Answer a) {
     switch (a) {
-    case kit::Answer::Ok: return QMessageBox::AcceptRole;
-    case kit::Answer::Cancel: return QMessageBox::RejectRole;
-    case kit::Answer::Yes: return QMessageBox::YesRole;
-    case kit::Answer::No: return QMessageBox::NoRole;
+    case kit::Answer::Ok:
+        return QMessageBox::AcceptRole;
+    case kit::Answer::Cancel:
+        return QMessageBox::RejectRole;
+    case kit::Answer::Yes:
+        return QMessageBox::YesRole;
+    case kit::Answer::No:
+        return QMessageBox::NoRole;
     }
     return QMessageBox::AcceptRole;
 }
@@ -77,10 +89,14 @@ QMessageBox::ButtonRole roleOf(kit::Answer a) {
 // The answer when the box is closed without a button (Escape, title bar).
 kit::Answer closedAnswer(kit::Buttons buttons) {
     switch (buttons) {
-    case kit::Buttons::Ok: return kit::Answer::Ok;
-    case kit::Buttons::OkCancel: return kit::Answer::Cancel;
-    case kit::Buttons::YesNo: return kit::Answer::No;
-    case kit::Buttons::YesNoCancel: return kit::Answer::Cancel;
+    case kit::Buttons::Ok:
+        return kit::Answer::Ok;
+    case kit::Buttons::OkCancel:
+        return kit::Answer::Cancel;
+    case kit::Buttons::YesNo:
+        return kit::Answer::No;
+    case kit::Buttons::YesNoCancel:
+        return kit::Answer::Cancel;
     }
     return kit::Answer::Cancel;
 }
@@ -135,7 +151,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-            view_->call([this] { form_.pressEscape(); });   // as the form's 退出 or 取消
+            view_->call([this] { form_.pressEscape(); }); // as the form's 退出 or 取消
             return;
         }
         QDialog::keyPressEvent(e);
@@ -184,10 +200,10 @@ public:
         setWindowFlags(flags);
         QPixmap blank(16, 16);
         blank.fill(Qt::transparent);
-        setWindowIcon(QIcon(blank));   // no toolkit logo in the title bar
+        setWindowIcon(QIcon(blank)); // no toolkit logo in the title bar
     }
     FormWidget* view() const { return view_; }
-    bool gone = false;   // the form closed; the window goes with it
+    bool gone = false; // the form closed; the window goes with it
 
 protected:
     bool event(QEvent* e) override {
@@ -232,7 +248,7 @@ private:
     FormWidget* view_;
 };
 
-}  // namespace
+} // namespace
 
 QtShell::QtShell() : timers_(std::make_unique<QObject>()) {}
 
@@ -264,8 +280,8 @@ QWidget* QtShell::dialogParent() const {
 
 // --- messages ------------------------------------------------------------------
 
-QMessageBox* QtShell::makeMessageBox(const QString& text, const QString& caption, kit::Icon icon,
-                                     kit::Buttons buttons, QWidget* parent) {
+QMessageBox* QtShell::makeMessageBox(const QString& text, const QString& caption, kit::Icon icon, kit::Buttons buttons,
+                                     QWidget* parent) {
     auto* box = new QMessageBox(parent);
     box->setWindowTitle(caption);
     box->setText(text);
@@ -295,7 +311,7 @@ kit::Answer QtShell::message(const QString& text, const QString& caption, kit::I
 // --- file dialogs ------------------------------------------------------------------
 
 std::optional<kit::FileChoice> QtShell::runFileDialog(const kit::FileDialog& d, bool save) {
-    ChineseFileTypes types;   // outlives the dialog that uses it
+    ChineseFileTypes types; // outlives the dialog that uses it
     QFileDialog dialog(dialogParent(), d.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setIconProvider(&types);
@@ -369,7 +385,7 @@ void QtShell::hostChild(kit::Form& form) {
     hosted_[&form] = {sub, view};
     area_->addSubWindow(sub);
     view->call([&] { form.shown(); });
-    if (!hosted_.count(&form)) return;   // the form closed while showing
+    if (!hosted_.count(&form)) return; // the form closed while showing
     // Sized after the show handler has filled the form (a grid's columns
     // decide how wide it wants to be).
     sub->adjustSize();
@@ -503,4 +519,4 @@ void QtShell::scheduleDestroy(kit::Form& form) {
     token->deleteLater();
 }
 
-}  // namespace ui
+} // namespace ui

@@ -63,7 +63,7 @@ protected:
 
 private:
     struct Hosted {
-        QPointer<QWidget> window;   // the sub-window, or the top-level window
+        QPointer<QWidget> window; // the sub-window, or the top-level window
         QPointer<FormWidget> view;
     };
     std::optional<kit::FileChoice> runFileDialog(const kit::FileDialog& dialog, bool save);
@@ -76,4 +76,4 @@ private:
     std::unique_ptr<QObject> timers_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -32,9 +32,12 @@ QFont lineFont(const kit::ReportLine& line, bool bold = false) {
 
 int alignFlags(kit::Align align) {
     switch (align) {
-    case kit::Align::Left: return Qt::AlignLeft;
-    case kit::Align::Center: return Qt::AlignHCenter;
-    case kit::Align::Right: return Qt::AlignRight;
+    case kit::Align::Left:
+        return Qt::AlignLeft;
+    case kit::Align::Center:
+        return Qt::AlignHCenter;
+    case kit::Align::Right:
+        return Qt::AlignRight;
     }
     return Qt::AlignLeft;
 }
@@ -71,8 +74,8 @@ std::vector<Piece> pieces(const kit::ReportLine& line, QPaintDevice* device, qre
         const auto& cell = line.cells[i];
         const qreal cellWidth = width * weight(cell) / total;
         const bool last = i + 1 == line.cells.size();
-        out.push_back({cell.text, lineFont(line, cell.bold), left, std::max<qreal>(1, cellWidth - (last ? 0 : gap)),
-                       cell.align});
+        out.push_back(
+            {cell.text, lineFont(line, cell.bold), left, std::max<qreal>(1, cellWidth - (last ? 0 : gap)), cell.align});
         left += cellWidth;
     }
     return out;
@@ -94,7 +97,7 @@ double printableWidthMm(const kit::ReportDocument& doc) {
     return std::max(1.0, doc.paperWidthMm - doc.marginLeftMm - doc.marginRightMm);
 }
 
-}  // namespace
+} // namespace
 
 double reportContentHeightMm(const kit::ReportDocument& doc) {
     QImage measure(1, 1, QImage::Format_RGB32);
@@ -122,7 +125,7 @@ namespace {
 // The lines of each page, in order: the page header is repeated on every
 // page, and the room of the footer is kept free at the foot.
 std::vector<std::vector<const kit::ReportLine*>> paginate(const kit::ReportDocument& doc, QPaintDevice* device,
-                                                           qreal width, qreal pageHeight) {
+                                                          qreal width, qreal pageHeight) {
     std::vector<std::vector<const kit::ReportLine*>> pages(1);
     qreal headerHeight = 0;
     for (const auto& line : doc.pageHeader) headerHeight += lineHeight(line, device, width);
@@ -151,7 +154,7 @@ std::vector<std::vector<const kit::ReportLine*>> paginate(const kit::ReportDocum
     return pages;
 }
 
-}  // namespace
+} // namespace
 
 bool paintReport(QPagedPaintDevice& device, const kit::ReportDocument& doc) {
     QPainter painter;
@@ -202,4 +205,4 @@ bool writeReportPdf(const kit::ReportDocument& doc, const QString& path, QString
     return true;
 }
 
-}  // namespace ui
+} // namespace ui

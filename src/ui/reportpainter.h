@@ -26,4 +26,4 @@ bool paintReport(QPagedPaintDevice& device, const kit::ReportDocument& doc);
 // Writes the document as a PDF file.
 bool writeReportPdf(const kit::ReportDocument& doc, const QString& path, QString* failure = nullptr);
 
-}  // namespace ui
+} // namespace ui

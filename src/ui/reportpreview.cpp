@@ -28,7 +28,7 @@ std::unique_ptr<QPrinter> reportPrinter(const kit::ReportDocument& doc) {
     return printer;
 }
 
-}  // namespace
+} // namespace
 
 ReportPreview::ReportPreview(const kit::ReportDocument& doc, QWidget* parent)
     : QDialog(parent), doc_(doc), printer_(reportPrinter(doc)), canPrint_(!QPrinterInfo::defaultPrinter().isNull()) {
@@ -47,13 +47,14 @@ ReportPreview::ReportPreview(const kit::ReportDocument& doc, QWidget* parent)
     print->setEnabled(canPrint_);
     if (!canPrint_) print->setToolTip(QStringLiteral("没有默认打印机"));
     tools->addAction(QStringLiteral("另存为PDF"), this, [this] {
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为PDF"), doc_.title,
-                                                    QStringLiteral("PDF (*.pdf)"));
+        QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("另存为PDF"), doc_.title, QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) return;
         if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
         QString failure;
         if (!writeReportPdf(doc_, path, &failure))
-            QMessageBox::warning(this, QStringLiteral("另存为PDF"), QStringLiteral("PDF文件没有保存：%1。").arg(failure));
+            QMessageBox::warning(this, QStringLiteral("另存为PDF"),
+                                 QStringLiteral("PDF文件没有保存：%1。").arg(failure));
     });
     tools->addSeparator();
     tools->addAction(QStringLiteral("关闭"), this, &QDialog::reject);
@@ -75,4 +76,4 @@ bool ReportPreview::printDirectly() {
 
 bool ReportPreview::saveAsPdf(const QString& path) { return writeReportPdf(doc_, path); }
 
-}  // namespace ui
+} // namespace ui

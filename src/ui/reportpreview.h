@@ -30,4 +30,4 @@ private:
     bool canPrint_ = false;
 };
 
-}  // namespace ui
+} // namespace ui

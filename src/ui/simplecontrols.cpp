@@ -44,8 +44,10 @@ Caret caretOf(const QLineEdit* line) {
 
 void showCaret(QLineEdit* line, Caret caret) {
     if (caretOf(line) == caret) return;
-    if (caret.anchor == caret.cursor) line->setCursorPosition(caret.cursor);   // also deselects
-    else line->setSelection(caret.anchor, caret.cursor - caret.anchor);
+    if (caret.anchor == caret.cursor)
+        line->setCursorPosition(caret.cursor); // also deselects
+    else
+        line->setSelection(caret.anchor, caret.cursor - caret.anchor);
 }
 
 Caret caretOf(const QPlainTextEdit* memo) {
@@ -76,7 +78,7 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             onClick_();
-            return true;   // the click was this widget's, not the form background's
+            return true; // the click was this widget's, not the form background's
         }
         return QObject::eventFilter(watched, event);
     }
@@ -147,8 +149,10 @@ public:
             line_->setAlignment(alignment(e.style().align));
             const bool changed = line_->text() != e.text();
             if (changed) line_->setText(e.text());
-            if (focused) showCaret(line_, caret);
-            else if (changed) line_->setCursorPosition(0);
+            if (focused)
+                showCaret(line_, caret);
+            else if (changed)
+                line_->setCursorPosition(0);
         } else {
             memo_->setReadOnly(e.readOnly());
             if (memo_->toPlainText() != e.text()) memo_->setPlainText(e.text());
@@ -163,8 +167,10 @@ public:
         const Caret shown = line_ ? caretOf(line_) : caretOf(memo_);
         act([&e, shown, text] {
             kit::Form& form = e.form();
-            if (form.focused() == &e) e.select(shown.anchor, shown.cursor);
-            else form.moveFocusTo(e);
+            if (form.focused() == &e)
+                e.select(shown.anchor, shown.cursor);
+            else
+                form.moveFocusTo(e);
             if (form.focused() != &e) return;
             e.type(text);
         });
@@ -211,13 +217,20 @@ public:
 int stepFor(int key, bool editable) {
     constexpr int kToEnd = 1 << 20;
     switch (key) {
-    case Qt::Key_Up: return -1;
-    case Qt::Key_Down: return +1;
-    case Qt::Key_PageUp: return -kToEnd;
-    case Qt::Key_PageDown: return +kToEnd;
-    case Qt::Key_Home: return editable ? 0 : -kToEnd;   // an editable box moves its caret
-    case Qt::Key_End: return editable ? 0 : +kToEnd;
-    default: return 0;
+    case Qt::Key_Up:
+        return -1;
+    case Qt::Key_Down:
+        return +1;
+    case Qt::Key_PageUp:
+        return -kToEnd;
+    case Qt::Key_PageDown:
+        return +kToEnd;
+    case Qt::Key_Home:
+        return editable ? 0 : -kToEnd; // an editable box moves its caret
+    case Qt::Key_End:
+        return editable ? 0 : +kToEnd;
+    default:
+        return 0;
     }
 }
 
@@ -230,9 +243,8 @@ public:
         combo_->beforePopup = [this] { act([this] { combo().dropDown(); }); };
         // Only a choice from the open list is a choice; the arrow keys and
         // the wheel step through the items (see navigated and eventFilter).
-        QObject::connect(combo_, &QComboBox::activated, combo_, [this](int index) {
-            act([this, index] { combo().choose(index); });
-        });
+        QObject::connect(combo_, &QComboBox::activated, combo_,
+                         [this](int index) { act([this, index] { combo().choose(index); }); });
         combo_->installEventFilter(this);
         setEditable(c.editable());
     }
@@ -252,8 +264,10 @@ public:
             const bool changed = line->text() != c.text();
             if (changed) line->setText(c.text());
             line->setAlignment(alignment(c.style().align));
-            if (line->hasFocus()) showCaret(line, {c.selectionAnchor(), c.cursorPosition()});
-            else if (changed) line->setCursorPosition(0);
+            if (line->hasFocus())
+                showCaret(line, {c.selectionAnchor(), c.cursorPosition()});
+            else if (changed)
+                line->setCursorPosition(0);
         } else {
             combo_->setPlaceholderText(c.itemIndex() < 0 ? c.text() : QString());
         }
@@ -262,12 +276,14 @@ public:
     bool typed(QWidget*, const QString& text) override {
         kit::ComboBox& c = combo();
         QLineEdit* line = combo_->lineEdit();
-        if (!line || !c.enabled()) return false;   // a fixed list searches by the key
+        if (!line || !c.enabled()) return false; // a fixed list searches by the key
         const Caret shown = caretOf(line);
         act([&c, shown, text] {
             kit::Form& form = c.form();
-            if (form.focused() == &c) c.select(shown.anchor, shown.cursor);
-            else form.moveFocusTo(c);
+            if (form.focused() == &c)
+                c.select(shown.anchor, shown.cursor);
+            else
+                form.moveFocusTo(c);
             if (form.focused() != &c) return;
             c.type(text);
         });
@@ -275,7 +291,7 @@ public:
     }
 
     bool navigated(QWidget*, int key) override {
-        if (combo_->view()->isVisible()) return false;   // the open list has the keys
+        if (combo_->view()->isVisible()) return false; // the open list has the keys
         const int delta = stepFor(key, combo_->isEditable());
         if (delta == 0) return false;
         act([this, delta] { combo().step(delta); });
@@ -329,9 +345,8 @@ class CheckBoxBinding : public ControlBinding {
 public:
     CheckBoxBinding(FormWidget& owner, kit::CheckBox& c, QWidget* parent)
         : ControlBinding(owner, c), box_(new QCheckBox(c.caption(), parent)) {
-        QObject::connect(box_, &QCheckBox::clicked, box_, [this] {
-            act([this] { static_cast<kit::CheckBox&>(control_).click(); });
-        });
+        QObject::connect(box_, &QCheckBox::clicked, box_,
+                         [this] { act([this] { static_cast<kit::CheckBox&>(control_).click(); }); });
     }
     QWidget* widget() const override { return box_; }
     void refresh() override {
@@ -351,9 +366,8 @@ public:
     RadioGroupBinding(FormWidget& owner, kit::RadioGroup& c, QWidget* parent)
         : ControlBinding(owner, c), box_(new QGroupBox(c.caption(), parent)), group_(new QButtonGroup(box_)) {
         box_->setLayout(new QGridLayout);
-        QObject::connect(group_, &QButtonGroup::idClicked, box_, [this](int id) {
-            act([this, id] { radio().choose(id); });
-        });
+        QObject::connect(group_, &QButtonGroup::idClicked, box_,
+                         [this](int id) { act([this, id] { radio().choose(id); }); });
     }
     kit::RadioGroup& radio() const { return static_cast<kit::RadioGroup&>(control_); }
     QWidget* widget() const override { return box_; }
@@ -412,9 +426,8 @@ public:
         // A mouse click leaves the focus to the kit: the click moves it there
         // after the exit handler of the control that had it.
         button_->setFocusPolicy(c.takesFocus ? Qt::TabFocus : Qt::NoFocus);
-        QObject::connect(button_, &QPushButton::clicked, button_, [this] {
-            act([this] { static_cast<kit::Button&>(control_).click(); });
-        });
+        QObject::connect(button_, &QPushButton::clicked, button_,
+                         [this] { act([this] { static_cast<kit::Button&>(control_).click(); }); });
     }
     QWidget* widget() const override { return button_; }
     void refresh() override {
@@ -435,9 +448,8 @@ public:
         edit_->setCalendarPopup(true);
         edit_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         edit_->setMinimumDate(QDate(1900, 1, 1));
-        QObject::connect(edit_, &QDateEdit::dateChanged, edit_, [this](QDate d) {
-            act([this, d] { static_cast<kit::DatePicker&>(control_).pick(d); });
-        });
+        QObject::connect(edit_, &QDateEdit::dateChanged, edit_,
+                         [this](QDate d) { act([this, d] { static_cast<kit::DatePicker&>(control_).pick(d); }); });
     }
     QWidget* widget() const override { return edit_; }
     void refresh() override {
@@ -455,7 +467,7 @@ class PictureBoxBinding : public ControlBinding {
 public:
     PictureBoxBinding(FormWidget& owner, kit::PictureBox& c, QWidget* parent)
         : ControlBinding(owner, c), label_(new QLabel(parent)) {
-        label_->setScaledContents(true);   // stretched to the box
+        label_->setScaledContents(true); // stretched to the box
         label_->setMinimumSize(96, 120);
         // The box keeps its room while it shows no picture, so that its
         // window does not change size when a picture comes or goes.
@@ -478,7 +490,7 @@ private:
     QString shownPath_;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ControlBinding> bindLabel(FormWidget& o, kit::Label& c, QWidget* p) {
     return std::make_unique<LabelBinding>(o, c, p);
@@ -505,4 +517,4 @@ std::unique_ptr<ControlBinding> bindPictureBox(FormWidget& o, kit::PictureBox& c
     return std::make_unique<PictureBoxBinding>(o, c, p);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -46,13 +46,15 @@ public:
         if (!index.isValid() || index.row() >= grid_.rowCount() || index.column() >= grid_.colCount()) return {};
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole: return grid_.cell(index.column(), index.row());
+        case Qt::EditRole:
+            return grid_.cell(index.column(), index.row());
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(fixed(index) ? Qt::Alignment(Qt::AlignCenter) : alignment(grid_.cellAlign));
         case Qt::BackgroundRole:
             if (fixed(index)) return QColor(0xd4, 0xd0, 0xc8);
             return {};
-        default: return {};
+        default:
+            return {};
         }
     }
 
@@ -165,10 +167,11 @@ public:
         QWidget* now = QApplication::focusWidget();
         const bool leaving = !now || (now != table_ && !table_->isAncestorOf(now));
         QPointer<FormWidget> owner(&owner_);
-        owner_.call([this, col, row, text] {
-                        if (text != grid().cell(col, row)) grid().editCell(col, row, text);
-                    },
-                    leaving ? FormWidget::FocusFollows::Widget : FormWidget::FocusFollows::Kit);
+        owner_.call(
+            [this, col, row, text] {
+                if (text != grid().cell(col, row)) grid().editCell(col, row, text);
+            },
+            leaving ? FormWidget::FocusFollows::Widget : FormWidget::FocusFollows::Kit);
         if (owner) owner_.refreshBinding(*this);
     }
     void editorOpened(QWidget* editor, const QModelIndex& index) {
@@ -225,7 +228,8 @@ QWidget* CellEditors::createEditor(QWidget* parent, const QStyleOptionViewItem&,
     kit::StringGrid& grid = binding_.grid();
     const int col = index.column();
     switch (grid.editor(col)) {
-    case kit::StringGrid::Editor::None: return nullptr;
+    case kit::StringGrid::Editor::None:
+        return nullptr;
     case kit::StringGrid::Editor::Text: {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
@@ -262,10 +266,10 @@ void CellEditors::setModelData(QWidget* editor, QAbstractItemModel*, const QMode
     binding_.commit(index.column(), index.row(), StringGridBinding::editorText(editor));
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ControlBinding> bindStringGrid(FormWidget& owner, kit::StringGrid& grid, QWidget* parent) {
     return std::make_unique<StringGridBinding>(owner, grid, parent);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -11,16 +11,19 @@ QColor colorByName(const QString& name) {
     QString n = name.trimmed();
     if (n.isEmpty()) return {};
     if (n.startsWith(QLatin1String("cl"), Qt::CaseSensitive) && n.size() > 2 && n[2].isUpper())
-        n = n.mid(2);   // the old library's colour constants: clRed, clNavy
+        n = n.mid(2); // the old library's colour constants: clRed, clNavy
     QColor c = QColor::fromString(n.toLower());
     return c.isValid() ? c : QColor();
 }
 
 Qt::Alignment alignment(kit::Align align) {
     switch (align) {
-    case kit::Align::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case kit::Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case kit::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case kit::Align::Left:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case kit::Align::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case kit::Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -56,9 +59,10 @@ void showReadOnly(QWidget* widget, bool readOnly, const kit::Style& style) {
     QPalette pal = widget->palette();
     const QPalette& normal = QApplication::palette(widget);
     const QColor wanted = readOnly ? normal.color(QPalette::Window) : normal.color(QPalette::Base);
-    if (pal.color(QPalette::Active, QPalette::Base) == wanted && pal.isBrushSet(QPalette::Active, QPalette::Base)) return;
+    if (pal.color(QPalette::Active, QPalette::Base) == wanted && pal.isBrushSet(QPalette::Active, QPalette::Base))
+        return;
     pal.setColor(QPalette::Base, wanted);
     widget->setPalette(pal);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -23,4 +23,4 @@ void applyStyle(QWidget* widget, const kit::Style& style);
 // the white of an entry field (unless its style gives a background).
 void showReadOnly(QWidget* widget, bool readOnly, const kit::Style& style);
 
-}  // namespace ui
+} // namespace ui

@@ -28,4 +28,4 @@ void preferChineseWhenNoLanguageIsSet() {
     if (unset("LC_ALL") && unset("LANG")) qputenv("LANG", "zh_CN.UTF-8");
 }
 
-}  // namespace ui
+} // namespace ui

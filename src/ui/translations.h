@@ -15,4 +15,4 @@ bool installChineseTranslations();
 // file dialogs). Call before the QApplication exists.
 void preferChineseWhenNoLanguageIsSet();
 
-}  // namespace ui
+} // namespace ui

@@ -32,7 +32,8 @@ struct Maintenance : ::testing::Test {
         program = std::make_unique<app::Program>(shell, home.path(), locks.path());
         ASSERT_EQ(program->start(), app::Program::Outcome::Running);
         shell.onMessage = [this](const testing_support::ShownMessage& m) {
-            EXPECT_FALSE(conn().isOpen() && conn().inTransaction()) << "shown inside a transaction: " << m.text.toStdString();
+            EXPECT_FALSE(conn().isOpen() && conn().inTransaction())
+                << "shown inside a transaction: " << m.text.toStdString();
         };
     }
     app::TMAIN& main() { return program->mainWindow(); }
@@ -51,8 +52,9 @@ struct Maintenance : ::testing::Test {
     QStringList backups() { return QDir(home.path() + "/backup").entryList({"*.bak"}, QDir::Files); }
     // Makes a statement of table fail, so a sequence stops there.
     void failOn(const QString& event, const QString& table) {
-        conn().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '拒绝'); END;")
-                              .arg(event, table));
+        conn().execScript(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '拒绝'); END;")
+                .arg(event, table));
     }
 };
 
@@ -61,7 +63,7 @@ QByteArray bytesOf(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Maintenance, ADailyBackupRestoredIsSeenAtTheNextStart) {
     addMember("A001");
@@ -121,7 +123,7 @@ TEST_F(Maintenance, RestoreRefusesAFileThatIsNotOneOfOurDatabasesAndChangesNothi
         EXPECT_FALSE(shell.quitCalled);
         EXPECT_EQ(bytesOf(chosen), before);
         EXPECT_EQ(column("select 会员卡号 from 会员卡信息"), QStringList({"A001"}));
-        addMember("C" + QString::number(shell.messages.size()));   // the connection still writes
+        addMember("C" + QString::number(shell.messages.size())); // the connection still writes
         conn().exec("delete from 会员卡信息 where 会员卡号<>'A001'");
     }
     EXPECT_FALSE(QFile::exists(db::databasePath(home.path()) + ".restore"));
@@ -132,7 +134,8 @@ TEST_F(Maintenance, RestoreCancelledAtTheQuestionOrTheDialogChangesNothing) {
         std::deque<Answer> answers;
         std::deque<std::optional<kit::FileChoice>> files;
         int messages;
-    } cases[] = {{{Answer::Cancel}, {}, 1}, {{Answer::Ok}, {std::nullopt}, 1}, {{Answer::Ok}, {kit::FileChoice{""}}, 1}};
+    } cases[] = {
+        {{Answer::Cancel}, {}, 1}, {{Answer::Ok}, {std::nullopt}, 1}, {{Answer::Ok}, {kit::FileChoice{""}}, 1}};
     for (Case& c : cases) {
         shell.messages.clear();
         shell.answers = c.answers;
@@ -181,8 +184,9 @@ TEST_F(Maintenance, PointsClearingAsksTwiceAndClearsEveryMemberInOneStep) {
 TEST_F(Maintenance, PointsClearingThatFailsClearsNobody) {
     addMember("A001", 5);
     addMember("B002", 7);
-    conn().execScript("CREATE TRIGGER refuse BEFORE UPDATE ON 会员卡信息 WHEN old.会员卡号='B002' "
-                      "BEGIN SELECT RAISE(ABORT, '拒绝'); END;");
+    conn().execScript(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON 会员卡信息 WHEN old.会员卡号='B002' "
+        "BEGIN SELECT RAISE(ABORT, '拒绝'); END;");
     shell.answers = {Answer::Yes, Answer::Ok};
     click("积分手动清零");
     EXPECT_NE(shell.lastMessage(), "积分手动清零成功！");
@@ -213,8 +217,9 @@ TEST_F(Maintenance, HistoryClearingKeepsTheChosenDayAndAfterInEveryHistory) {
     shell.answers = {Answer::Ok};
     clearing.okButton.click();
     EXPECT_EQ(shell.lastMessage(), "删除成功！");
-    for (const char* sql : {"select 日期 from 礼品入库记录", "select 日期 from 礼品使用记录", "select 日期 from 挂失记录",
-                            "select 口头挂失日期 from 口头挂失记录", "select 日期 from 流水记录", "select 日期 from 消费记录"})
+    for (const char* sql :
+         {"select 日期 from 礼品入库记录", "select 日期 from 礼品使用记录", "select 日期 from 挂失记录",
+          "select 口头挂失日期 from 口头挂失记录", "select 日期 from 流水记录", "select 日期 from 消费记录"})
         EXPECT_EQ(column(sql), QStringList({today})) << sql;
     EXPECT_EQ(column("select 积分 from 会员卡信息"), QStringList({"9"}));
     EXPECT_EQ(backups().size(), 1);
@@ -247,8 +252,9 @@ TEST_F(Maintenance, InitialisationLeavesOnlyTheAdministratorAndEnds) {
     shell.messages.clear();
     shell.answers = {Answer::Ok};
     click("数据初始化");
-    EXPECT_EQ(shell.messageTexts(), QStringList({"确实进行数据初始化？该操作将清空数据库的全部内容，该操作不可恢复！请谨慎操作！",
-                                                 "初始化成功！请重新启动软件！"}));
+    EXPECT_EQ(shell.messageTexts(),
+              QStringList({"确实进行数据初始化？该操作将清空数据库的全部内容，该操作不可恢复！请谨慎操作！",
+                           "初始化成功！请重新启动软件！"}));
     EXPECT_EQ(shell.messages[0].caption, "数据初始化");
     EXPECT_TRUE(shell.quitCalled);
     EXPECT_TRUE(main().requestClose());

@@ -41,7 +41,7 @@ struct MainWindowFixture : ::testing::Test {
 
 const QString kExitQuestion = "确实要退出本系统吗？";
 
-}  // namespace
+} // namespace
 
 TEST_F(MainWindowFixture, CancelAtTheExitQuestionKeepsTheWindowAndWritesNothing) {
     shell.answers = {Answer::Cancel};
@@ -77,7 +77,7 @@ TEST_F(MainWindowFixture, MissingBackupFolderIsCreated) {
 
 TEST_F(MainWindowFixture, AFailedBackupSaysSoAndStillEnds) {
     QDir(home.file("backup")).removeRecursively();
-    QFile blocker(home.file("backup"));   // a file where the folder should be
+    QFile blocker(home.file("backup")); // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     shell.answers = {Answer::Ok};
@@ -98,7 +98,7 @@ TEST_F(MainWindowFixture, TheFollowUpBackupNeedsFlag3) {
         shell.fileDialogs.clear();
         main().menuItem("系统设置", "数据备份")->setEnabled(c.flag3);
         shell.answers = {Answer::Ok, Answer::Ok};
-        shell.fileChoices = {std::nullopt};   // the operator cancels the save dialog
+        shell.fileChoices = {std::nullopt}; // the operator cancels the save dialog
         EXPECT_TRUE(main().requestClose());
         EXPECT_EQ(shell.fileDialogs.size(), c.dialogShown ? 1u : 0u);
         EXPECT_EQ(shell.messages.size(), 2u) << "nothing more is said";
@@ -118,8 +118,8 @@ TEST_F(MainWindowFixture, ManualBackupAppendsBakAndRemembersTheName) {
     EXPECT_EQ(membersIn(chosen + ".bak"), 1) << "a name ending in .bak gets a second one";
     EXPECT_EQ(shell.lastMessage(), "备份数据成功！");
 
-    item->click();   // an empty name ends quietly
-    item->click();   // so does Cancel
+    item->click(); // an empty name ends quietly
+    item->click(); // so does Cancel
     EXPECT_EQ(shell.fileDialogs[1].defaultName, chosen);
     EXPECT_EQ(shell.messages.size(), 1u);
 }

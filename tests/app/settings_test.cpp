@@ -30,26 +30,29 @@ enum class Kind { Text, Int, Flag };
 
 struct ReadCase {
     const char* what;
-    std::optional<QByteArray> file;  // nullopt: no settings file at all
+    std::optional<QByteArray> file; // nullopt: no settings file at all
     const char* key;
     Kind kind;
-    QString def;       // for flags "1"/"0"
-    QString expected;  // for flags "1"/"0"
+    QString def;      // for flags "1"/"0"
+    QString expected; // for flags "1"/"0"
 };
 
 QString read(const Settings& s, const ReadCase& c) {
     const QString key = QString::fromUtf8(c.key);
     switch (c.kind) {
-    case Kind::Text: return s.readText(key, c.def);
-    case Kind::Int: return QString::number(s.readInt(key, c.def.toInt()));
-    case Kind::Flag: return s.readFlag(key, c.def == u"1") ? QStringLiteral("1") : QStringLiteral("0");
+    case Kind::Text:
+        return s.readText(key, c.def);
+    case Kind::Int:
+        return QString::number(s.readInt(key, c.def.toInt()));
+    case Kind::Flag:
+        return s.readFlag(key, c.def == u"1") ? QStringLiteral("1") : QStringLiteral("0");
     }
     return {};
 }
 
 QByteArray section(const char* body) { return QByteArray("[程序参数]\n") + body; }
 
-}  // namespace
+} // namespace
 
 TEST(SettingsRead, Cases) {
     const std::vector<ReadCase> cases = {
@@ -62,17 +65,15 @@ TEST(SettingsRead, Cases) {
         {"flag missing key", section("提醒1=0\n"), "提醒", Kind::Flag, "1", "1"},
         {"flag missing file", std::nullopt, "提醒", Kind::Flag, "1", "1"},
         {"flag missing section", QByteArray("[程序参数2]\n提醒=0\n"), "提醒", Kind::Flag, "1", "1"},
-        {"same key in another section first", QByteArray("[其他]\n提醒=0\n[程序参数]\n提醒=1\n"), "提醒",
-         Kind::Flag, "0", "1"},
-        {"same key only in a later section", QByteArray("[程序参数]\n份数=2\n[其他]\n提醒=0\n"), "提醒",
-         Kind::Flag, "1", "1"},
+        {"same key in another section first", QByteArray("[其他]\n提醒=0\n[程序参数]\n提醒=1\n"), "提醒", Kind::Flag,
+         "0", "1"},
+        {"same key only in a later section", QByteArray("[程序参数]\n份数=2\n[其他]\n提醒=0\n"), "提醒", Kind::Flag,
+         "1", "1"},
         {"text default", section("份数=2\n"), "店铺名称", Kind::Text, "无名", "无名"},
         {"text missing file", std::nullopt, "店铺名称", Kind::Text, "", ""},
         {"text empty value is not the default", section("店铺名称=\n"), "店铺名称", Kind::Text, "无名", ""},
-        {"key trimmed, value from the first =", section("  店铺名称 = a=b \n"), "店铺名称", Kind::Text, "",
-         " a=b "},
-        {"BOM and CRLF", QByteArray("\xEF\xBB\xBF[程序参数]\r\n店铺名称=小店\r\n"), "店铺名称", Kind::Text, "",
-         "小店"},
+        {"key trimmed, value from the first =", section("  店铺名称 = a=b \n"), "店铺名称", Kind::Text, "", " a=b "},
+        {"BOM and CRLF", QByteArray("\xEF\xBB\xBF[程序参数]\r\n店铺名称=小店\r\n"), "店铺名称", Kind::Text, "", "小店"},
         {"plain value with backslashes is literal", section("背景=C:\\new\\001.jpg\n"), "背景", Kind::Text, "",
          "C:\\new\\001.jpg"},
         {"last line without line break", section("店铺名称=小店"), "店铺名称", Kind::Text, "", "小店"},
@@ -85,8 +86,7 @@ TEST(SettingsRead, Cases) {
         SCOPED_TRACE(c.what);
         TempHome home;
         Settings settings(home.path());
-        if (c.file)
-            writeFile(settings.path(), *c.file);
+        if (c.file) writeFile(settings.path(), *c.file);
         EXPECT_EQ(read(settings, c).toStdString(), c.expected.toStdString());
     }
 }
@@ -138,12 +138,12 @@ TEST(SettingsWrite, KeepsOtherKeysAndSectionsUntouched) {
         QByteArray after;
     };
     const std::vector<Case> cases = {
-        {"LF",
-         QByteArray("; note\n[其他]\n提醒=9\n\xb5\xea=1\n\n[程序参数]\n份数=2\n提醒=0\n\n[末尾]\nx=1"),
+        {"LF", QByteArray("; note\n[其他]\n提醒=9\n\xb5\xea=1\n\n[程序参数]\n份数=2\n提醒=0\n\n[末尾]\nx=1"),
          QByteArray("; note\n[其他]\n提醒=9\n\xb5\xea=1\n\n[程序参数]\n份数=2\n提醒=1\n宽度=76\n\n[末尾]\nx=1\n")},
         {"BOM and CRLF", QByteArray("\xEF\xBB\xBF[程序参数]\r\n提醒=0\r\n[其他]\r\n宽度=9\r\n"),
          QByteArray("\xEF\xBB\xBF[程序参数]\r\n提醒=1\r\n宽度=76\r\n[其他]\r\n宽度=9\r\n")},
-        {"section missing", QByteArray("[其他]\n提醒=0\n"), QByteArray("[其他]\n提醒=0\n[程序参数]\n提醒=1\n宽度=76\n")},
+        {"section missing", QByteArray("[其他]\n提醒=0\n"),
+         QByteArray("[其他]\n提醒=0\n[程序参数]\n提醒=1\n宽度=76\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +169,8 @@ TEST(SettingsFile, AnOlderInstallationsGb18030FileIsReadAndWrittenBackAsUtf8) {
     TempHome home;
     Settings s(home.path());
     // "[程序参数]\r\n店铺名称=幸福超市\r\n" as a Chinese Windows installation wrote it.
-    const QByteArray gb("[\xB3\xCC\xD0\xF2\xB2\xCE\xCA\xFD]\r\n\xB5\xEA\xC6\xCC\xC3\xFB\xB3\xC6=\xD0\xD2\xB8\xA3\xB3\xAC\xCA\xD0\r\n");
+    const QByteArray gb(
+        "[\xB3\xCC\xD0\xF2\xB2\xCE\xCA\xFD]\r\n\xB5\xEA\xC6\xCC\xC3\xFB\xB3\xC6=\xD0\xD2\xB8\xA3\xB3\xAC\xCA\xD0\r\n");
     writeFile(s.path(), gb);
     EXPECT_EQ(s.readText("店铺名称"), "幸福超市");
     ASSERT_TRUE(s.writeText("广告语", "欢迎光临"));

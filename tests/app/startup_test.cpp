@@ -59,7 +59,7 @@ void makeDatabase(const QString& path, const QByteArray& key) {
     conn.exec("pragma journal_mode=delete");
 }
 
-}  // namespace
+} // namespace
 
 TEST(Startup, ABrokenDatabaseFileIsRefusedAndNothingInTheHomeChanges) {
     const struct Case {
@@ -75,7 +75,8 @@ TEST(Startup, ABrokenDatabaseFileIsRefusedAndNothingInTheHomeChanges) {
          }},
         {"plain SQLite", [](const TempHome& h) { makeDatabase(h.file("database/database.db"), {}); }},
         {"another key", [](const TempHome& h) { makeDatabase(h.file("database/database.db"), "not ours"); }},
-        {"keyed but not ours", [](const TempHome& h) { makeDatabase(h.file("database/database.db"), db::databaseKey()); }},
+        {"keyed but not ours",
+         [](const TempHome& h) { makeDatabase(h.file("database/database.db"), db::databaseKey()); }},
         {"a folder", [](const TempHome& h) { QDir().mkpath(h.file("database/database.db")); }},
         {"a named pipe",
          [](const TempHome& h) {
@@ -177,13 +178,13 @@ TEST(Startup, WithoutSettingsEverythingTakesItsDefault) {
 
 TEST(Startup, DisplaySettingsReachTheMainWindow) {
     struct Case {
-        const char* background;   // nullptr = key missing
+        const char* background; // nullptr = key missing
         bool pictureShown;
         bool defaultPath;
     } cases[] = {
         {nullptr, true, true},
-        {"", true, true},                      // an empty value means the default too
-        {"/nowhere/none.jpg", false, false},   // no picture, and no message
+        {"", true, true},                    // an empty value means the default too
+        {"/nowhere/none.jpg", false, false}, // no picture, and no message
     };
     for (const Case& c : cases) {
         TempHome home, locks;
@@ -211,7 +212,7 @@ TEST(Startup, DisplaySettingsReachTheMainWindow) {
 TEST(Startup, ADatabaseThatCannotBeOpenedEndsWithTheMessage) {
     struct Case {
         const char* what;
-        QByteArray content;   // empty: the file is missing from an existing database folder
+        QByteArray content; // empty: the file is missing from an existing database folder
     } cases[] = {
         {"moved away", {}},
         {"damaged", QByteArray("this is not a database at all, just some bytes").repeated(200)},

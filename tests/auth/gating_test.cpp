@@ -24,7 +24,7 @@ std::set<QString> enabledButtons(const app::TMAIN& m) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(LoginFixture, OnlyFlag13EnablesExactlyThePurchase) {
     addOperator("0002", "收银员", "", {13});
@@ -54,8 +54,8 @@ TEST_F(LoginFixture, EveryFlagEnablesItsOwnItemAndButton) {
     // row there cannot agree with itself.
     const struct Row {
         int flag;
-        QString item;     // menu › item
-        QString button;   // empty: no toolbar button
+        QString item;   // menu › item
+        QString button; // empty: no toolbar button
     } rows[] = {
         {1, "系统设置 › 操作人员及权限设置", ""},
         {2, "系统设置 › 店铺名称及小票打印设置", ""},
@@ -103,7 +103,7 @@ TEST_F(LoginFixture, ADisabledToolbarButtonDoesNothing) {
     addOperator("0002", "收银员", "", {13});
     ASSERT_TRUE(loginAs("0002", ""));
     main().toolButton("积分兑换")->click();
-    main().menuItem("基本业务", "积分兑换")->click();   // a click by the program is ignored too
+    main().menuItem("基本业务", "积分兑换")->click(); // a click by the program is ignored too
     EXPECT_TRUE(shell.childWindows().empty());
     main().toolButton("刷卡消费/增加积分")->click();
     ASSERT_EQ(shell.childWindows().size(), 1u);

@@ -10,9 +10,9 @@ TEST(LoginPassword, OnlyAsciiLettersFoldTheirCaseThroughTheStoredHash) {
         QString typed, stored;
         bool match;
     } cases[] = {
-        {"", "", true},           {"abc", "abc", true},  {"ABC", "abc", true},   {"aBc1", "AbC1", true},
-        {"abc ", "abc", false},   {"ab", "abc", false},  {"密码", "密码", true}, {"密碼", "密码", false},
-        {"Ａbc", "ａbc", false},  // full-width letters are not folded
+        {"", "", true},         {"abc", "abc", true},    {"ABC", "abc", true},
+        {"aBc1", "AbC1", true}, {"abc ", "abc", false},  {"ab", "abc", false},
+        {"密码", "密码", true}, {"密碼", "密码", false}, {"Ａbc", "ａbc", false}, // full-width letters are not folded
         {"x", "", false},
     };
     for (const Case& c : cases)
@@ -35,8 +35,8 @@ TEST_F(LoginFixture, ShowingListsOperatorsAndSelectsTheFirst) {
 TEST(Login, Cases) {
     struct Case {
         const char* what;
-        const char* op;         // chosen from the list
-        QStringList passwords;  // typed one after the other, each ended with Enter
+        const char* op;        // chosen from the list
+        QStringList passwords; // typed one after the other, each ended with Enter
         bool loggedIn;
         QStringList messages;
     };

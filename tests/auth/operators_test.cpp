@@ -36,7 +36,7 @@ QStringList gridRows(const kit::StringGrid& grid) {
     return rows;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(OperatorsFixture, TheListShowsTheFirstOperatorAgainWhenUncovered) {
     Tcaozuorenyuan& list = openOperators();
@@ -94,9 +94,9 @@ TEST_F(OperatorsFixture, AddRefusesWithoutWritingAnything) {
         const char* what;
         QString number, password, repeat;
         QString message;
-        QString numberAfter;       // what the number edit holds afterwards
+        QString numberAfter; // what the number edit holds afterwards
         const char* focusAfter;
-        QString passwordsAfter;    // what both password edits hold afterwards
+        QString passwordsAfter; // what both password edits hold afterwards
     } cases[] = {
         {"blank number", " \t ", "a", "a", "编号不能为空！", "", "operatorNumber", "a"},
         {"existing number", " 0002 ", "a", "a", "此编号已经存在！", "", "operatorNumber", "a"},

@@ -15,7 +15,7 @@ void change(Txiugaimima& screen, const QString& old, const QString& fresh, const
     screen.confirmButton.click();
 }
 
-}  // namespace
+} // namespace
 
 TEST(PasswordChange, TheAdministratorsEmptyPasswordIsReplacedAndTheNextLoginWantsTheNewOne) {
     AccessEnv env;

@@ -9,7 +9,7 @@ TEST(PasswordHash, TheExactCheckKeepsTheCaseAndTheLoginCheckFoldsOnlyAscii) {
         QString typed;
         bool login, exact;
     } cases[] = {
-        {"Ab密1", true, true}, {"AB密1", true, false}, {"ab密1", true, false},
+        {"Ab密1", true, true},    {"AB密1", true, false},  {"ab密1", true, false},
         {"Ab密1 ", false, false}, {"Ab蜜1", false, false}, {"", false, false},
     };
     for (const Case& c : cases) {
@@ -28,12 +28,12 @@ TEST(PasswordHash, IsSaltedAndAPasswordStoredAsTypedMatchesNothing) {
         EXPECT_FALSE(auth::loginPasswordMatches(plain, plain)) << plain.toStdString();
     }
     // A hash made now with the program's count of rounds.
-    EXPECT_TRUE(auth::hashPassword("").startsWith(
-        QStringLiteral("pbkdf2-sha256$%1$").arg(auth::kPasswordHashIterations)));
+    EXPECT_TRUE(
+        auth::hashPassword("").startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(auth::kPasswordHashIterations)));
 }
 
 TEST(PasswordConversion, PasswordsStoredAsTypedBecomeHashesAtStart) {
-    LoginEnv env(false);   // the new installation's administrator, no password
+    LoginEnv env(false); // the new installation's administrator, no password
     env.addStoredOperator("0002", "收银员", "abc", {13});
     env.addStoredOperator("0003", "无密码", db::Value());
     const QString kept = testHash("xyz");
@@ -54,8 +54,9 @@ TEST(PasswordConversion, ARefusedWriteConvertsNothingAndEndsTheStart) {
     LoginEnv env(false);
     env.addStoredOperator("0002", "收银员", "abc");
     env.addStoredOperator("0003", "店长", "xyz");
-    env.conn().exec("create trigger refuse before update on 操作员 when new.操作员='0003' "
-                    "begin select raise(abort, 'database is read-only'); end");
+    env.conn().exec(
+        "create trigger refuse before update on 操作员 when new.操作员='0003' "
+        "begin select raise(abort, 'database is read-only'); end");
     EXPECT_FALSE(env.loginAs("0002", "abc"));
     EXPECT_EQ(env.shell.messageTexts().size(), 1);
     EXPECT_TRUE(env.shell.lastMessage().contains("database is read-only")) << env.shell.lastMessage().toStdString();
@@ -67,7 +68,7 @@ TEST(PasswordConversion, ARefusedWriteConvertsNothingAndEndsTheStart) {
 
 TEST(PasswordStorage, NoOperatorsPasswordIsInTheOperatorRows) {
     AccessEnv env;
-    env.addStoredOperator("0002", "旧员工", "Old-Secret1", {1});   // from an older installation
+    env.addStoredOperator("0002", "旧员工", "Old-Secret1", {1}); // from an older installation
     ASSERT_TRUE(env.loginAs("0002", "old-secret1"));
     const QStringList passwords = {"Old-Secret1", "Fresh-Secret2", "Changed-Secret3", "Own-Secret4"};
 
@@ -77,11 +78,12 @@ TEST(PasswordStorage, NoOperatorsPasswordIsInTheOperatorRows) {
     add.typeText("0004\r同密码\rFresh-Secret2\rFresh-Secret2\r\r");
     list.redrawn();
     list.operatorGrid.selectCell(0, 3);
-    env.inModifyDialog(list, [](auth::Txiugaicaozuoyuan& d) { d.typeText("\r\rChanged-Secret3\rChanged-Secret3\r\r"); });
+    env.inModifyDialog(list,
+                       [](auth::Txiugaicaozuoyuan& d) { d.typeText("\r\rChanged-Secret3\rChanged-Secret3\r\r"); });
     auth::Txiugaimima& own = env.openPasswordChange();
     own.typeText("Old-Secret1\rOwn-Secret4\rOwn-Secret4\r\r");
-    EXPECT_EQ(env.shell.messageTexts(),
-              QStringList({"新增操作人员成功！", "新增操作人员成功！", "修改操作人员成功！请牢记编号和密码！", "修改成功！"}));
+    EXPECT_EQ(env.shell.messageTexts(), QStringList({"新增操作人员成功！", "新增操作人员成功！",
+                                                     "修改操作人员成功！请牢记编号和密码！", "修改成功！"}));
 
     // Every column of every operator row, as text.
     db::Result rows = env.conn().select("select * from 操作员");

@@ -26,7 +26,7 @@ bool shoot(kit::Form& form, const QString& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     testing_support::ShotsApp app(argc, argv);
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     ok &= shoot(add, folder + QStringLiteral("/operator-add.png"));
 
     list.operatorGrid.selectCell(0, 2);
-    env.inModifyDialog(list, [&](auth::Txiugaicaozuoyuan& d) { ok &= shoot(d, folder + QStringLiteral("/operator-modify.png")); });
+    env.inModifyDialog(
+        list, [&](auth::Txiugaicaozuoyuan& d) { ok &= shoot(d, folder + QStringLiteral("/operator-modify.png")); });
 
     auth::Txiugaimima& change = env.openPasswordChange();
     change.typeText(QStringLiteral("\rnew\rnew"));

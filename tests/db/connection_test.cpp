@@ -17,15 +17,13 @@ using testing_support::TempHome;
 
 class ConnectionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         path = home.file(QStringLiteral("test.db"));
         conn.open(path, db::databaseKey(), true);
         conn.exec(QStringLiteral("CREATE TABLE t (name TEXT, amount REAL)"));
     }
 
-    qint64 count(db::Connection& c, const QString& table = QStringLiteral("t"))
-    {
+    qint64 count(db::Connection& c, const QString& table = QStringLiteral("t")) {
         return qint64(c.select(QStringLiteral("SELECT count(*) FROM %1").arg(table)).number(0, 0));
     }
 
@@ -35,17 +33,14 @@ protected:
 };
 
 // Makes an unencrypted database file with the engine itself.
-void writePlainDatabase(const QString& path)
-{
+void writePlainDatabase(const QString& path) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE x (a); INSERT INTO x VALUES (1);", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE x (a); INSERT INTO x VALUES (1);", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
 }
 
-QString openError(const QString& path, const QByteArray& key)
-{
+QString openError(const QString& path, const QByteArray& key) {
     db::Connection c;
     try {
         c.open(path, key);
@@ -56,8 +51,7 @@ QString openError(const QString& path, const QByteArray& key)
     return QStringLiteral("(opened)");
 }
 
-TEST_F(ConnectionTest, RefusesFilesItCannotReadWithTheEngineText)
-{
+TEST_F(ConnectionTest, RefusesFilesItCannotReadWithTheEngineText) {
     conn.exec(QStringLiteral("INSERT INTO t VALUES ('a', 1)"));
     conn.close();
     const QString plain = home.file(QStringLiteral("plain.db"));
@@ -70,8 +64,7 @@ TEST_F(ConnectionTest, RefusesFilesItCannotReadWithTheEngineText)
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("missing.db"))));
 }
 
-TEST_F(ConnectionTest, FileIsEncryptedAndReopensWithTheKey)
-{
+TEST_F(ConnectionTest, FileIsEncryptedAndReopensWithTheKey) {
     conn.exec(QStringLiteral("INSERT INTO t VALUES ('a', 1)"));
     conn.close();
 
@@ -84,14 +77,12 @@ TEST_F(ConnectionTest, FileIsEncryptedAndReopensWithTheKey)
     EXPECT_EQ(count(conn), 1);
 }
 
-TEST_F(ConnectionTest, RunsInWalModeWithFullSync)
-{
+TEST_F(ConnectionTest, RunsInWalModeWithFullSync) {
     EXPECT_EQ(conn.select(QStringLiteral("PRAGMA journal_mode")).text(0, 0), QStringLiteral("wal"));
-    EXPECT_EQ(conn.select(QStringLiteral("PRAGMA synchronous")).number(0, 0), 2);   // FULL
+    EXPECT_EQ(conn.select(QStringLiteral("PRAGMA synchronous")).number(0, 0), 2); // FULL
 }
 
-TEST_F(ConnectionTest, BoundTextIsStoredAsTyped)
-{
+TEST_F(ConnectionTest, BoundTextIsStoredAsTyped) {
     const QString typed = QStringLiteral("O'Brien \"x\" ; DROP TABLE t; --");
     EXPECT_EQ(conn.exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {typed, 12.5}), 1);
     conn.exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {QString(), nullptr});
@@ -106,10 +97,8 @@ TEST_F(ConnectionTest, BoundTextIsStoredAsTyped)
     EXPECT_TRUE(e.isNull(0, 1));
 }
 
-TEST_F(ConnectionTest, ExecReportsChangedRowsAndRefusesBadStatements)
-{
-    for (int i = 0; i < 3; ++i)
-        conn.exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {QStringLiteral("n"), i});
+TEST_F(ConnectionTest, ExecReportsChangedRowsAndRefusesBadStatements) {
+    for (int i = 0; i < 3; ++i) conn.exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {QStringLiteral("n"), i});
     EXPECT_EQ(conn.exec(QStringLiteral("UPDATE t SET amount = amount + 1 WHERE amount >= ?"), {1}), 2);
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT * FROM t")), 0);
 
@@ -118,17 +107,15 @@ TEST_F(ConnectionTest, ExecReportsChangedRowsAndRefusesBadStatements)
         db::Params params;
     } bad[] = {
         {"SELECT * FROM nowhere", {}},
-        {"INSERT INTO t VALUES (?, ?)", {1}},               // too few parameters
-        {"DELETE FROM t; DELETE FROM t", {}},               // two statements
+        {"INSERT INTO t VALUES (?, ?)", {1}}, // too few parameters
+        {"DELETE FROM t; DELETE FROM t", {}}, // two statements
         {"", {}},
     };
-    for (const auto& b : bad)
-        EXPECT_THROW(conn.exec(QString::fromUtf8(b.sql), b.params), db::Error) << b.sql;
+    for (const auto& b : bad) EXPECT_THROW(conn.exec(QString::fromUtf8(b.sql), b.params), db::Error) << b.sql;
     EXPECT_EQ(count(conn), 3);
 }
 
-TEST_F(ConnectionTest, TransactionKeepsAllOrNothing)
-{
+TEST_F(ConnectionTest, TransactionKeepsAllOrNothing) {
     try {
         db::Transaction tx(conn);
         conn.exec(QStringLiteral("INSERT INTO t VALUES ('a', 1)"));
@@ -149,8 +136,7 @@ TEST_F(ConnectionTest, TransactionKeepsAllOrNothing)
     again.rollback();
 }
 
-TEST_F(ConnectionTest, BackupIsAKeyedCopyWithTheSameRows)
-{
+TEST_F(ConnectionTest, BackupIsAKeyedCopyWithTheSameRows) {
     for (int i = 0; i < 200; ++i)
         conn.exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {QStringLiteral("会员%1").arg(i), i * 0.5});
     const QString target = home.file(QStringLiteral("copy.bak"));
@@ -179,8 +165,7 @@ TEST_F(ConnectionTest, BackupIsAKeyedCopyWithTheSameRows)
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
 }
 
-TEST_F(ConnectionTest, FailedBackupLeavesNoFile)
-{
+TEST_F(ConnectionTest, FailedBackupLeavesNoFile) {
     const QString target = home.file(QStringLiteral("no-such-folder/copy.bak"));
     EXPECT_THROW(conn.backupTo(target, db::databaseKey()), db::Error);
     EXPECT_FALSE(QFileInfo::exists(target));
@@ -192,4 +177,4 @@ TEST_F(ConnectionTest, FailedBackupLeavesNoFile)
     EXPECT_EQ(count(conn), 0);
 }
 
-}  // namespace
+} // namespace

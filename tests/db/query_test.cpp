@@ -16,21 +16,18 @@ using testing_support::TempHome;
 
 class QueryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         conn.open(home.file(QStringLiteral("q.db")), db::databaseKey(), true);
-        conn.execScript(QStringLiteral(
-            "CREATE TABLE m (卡号 TEXT, 积分 REAL, 挂失 INTEGER);"
-            "INSERT INTO m VALUES ('001', 10, 1);"
-            "INSERT INTO m VALUES ('002', 2.5, NULL);"
-            "INSERT INTO m VALUES ('003', NULL, 0);"));
+        conn.execScript(
+            QStringLiteral("CREATE TABLE m (卡号 TEXT, 积分 REAL, 挂失 INTEGER);"
+                           "INSERT INTO m VALUES ('001', 10, 1);"
+                           "INSERT INTO m VALUES ('002', 2.5, NULL);"
+                           "INSERT INTO m VALUES ('003', NULL, 0);"));
     }
 
-    QStringList walk(db::Query& q)
-    {
+    QStringList walk(db::Query& q) {
         QStringList cards;
-        for (q.first(); !q.eof(); q.next())
-            cards << q.fieldByName(QStringLiteral("卡号")).asString();
+        for (q.first(); !q.eof(); q.next()) cards << q.fieldByName(QStringLiteral("卡号")).asString();
         return cards;
     }
 
@@ -39,8 +36,7 @@ protected:
     db::Query q{conn, QStringLiteral("ADOall")};
 };
 
-TEST_F(QueryTest, WalksEveryRowOnce)
-{
+TEST_F(QueryTest, WalksEveryRowOnce) {
     q.openWith(QStringLiteral("SELECT * FROM m ORDER BY 卡号"));
     EXPECT_TRUE(q.active());
     EXPECT_EQ(q.recordCount(), 3);
@@ -65,8 +61,7 @@ TEST_F(QueryTest, WalksEveryRowOnce)
     EXPECT_EQ(q.fieldByName(QStringLiteral("积分")).asFloat(), 2.5);
 }
 
-TEST_F(QueryTest, EmptyResultsAndNullAggregatesReadAsNull)
-{
+TEST_F(QueryTest, EmptyResultsAndNullAggregatesReadAsNull) {
     q.openWith(QStringLiteral("SELECT * FROM m WHERE 卡号 = ?"), {QStringLiteral("none")});
     EXPECT_EQ(q.recordCount(), 0);
     EXPECT_TRUE(q.eof());
@@ -85,21 +80,19 @@ TEST_F(QueryTest, EmptyResultsAndNullAggregatesReadAsNull)
     EXPECT_EQ(q.fieldByName(QStringLiteral("MAX(卡号)")).asString(), QString());
 }
 
-TEST_F(QueryTest, CellsFollowTheReadingRules)
-{
-    const db::Result r = conn.select(QStringLiteral(
-        "SELECT NULL, 12.5, 3, 0, '', '-1', 'True', '1', '0', 'yes', "
-        "'2024-03-05', '2024-03-05 10:11:12', ' 7.5 ', 0.1 + 0.2"));
+TEST_F(QueryTest, CellsFollowTheReadingRules) {
+    const db::Result r =
+        conn.select(QStringLiteral("SELECT NULL, 12.5, 3, 0, '', '-1', 'True', '1', '0', 'yes', "
+                                   "'2024-03-05', '2024-03-05 10:11:12', ' 7.5 ', 0.1 + 0.2"));
     const struct {
         int col;
         const char* text;
         double number;
         bool yes;
     } cases[] = {
-        {0, "", 0, false},       {1, "12.5", 12.5, true},  {2, "3", 3, true},
-        {3, "0", 0, false},      {5, "-1", -1, true},      {6, "True", NAN, true},
-        {7, "1", 1, true},       {8, "0", 0, false},       {9, "yes", NAN, false},
-        {12, " 7.5 ", 7.5, false}, {13, "0.3", 0.3, true},
+        {0, "", 0, false},      {1, "12.5", 12.5, true},   {2, "3", 3, true},      {3, "0", 0, false},
+        {5, "-1", -1, true},    {6, "True", NAN, true},    {7, "1", 1, true},      {8, "0", 0, false},
+        {9, "yes", NAN, false}, {12, " 7.5 ", 7.5, false}, {13, "0.3", 0.3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.col);
@@ -120,8 +113,7 @@ TEST_F(QueryTest, CellsFollowTheReadingRules)
     EXPECT_FALSE(r.date(0, 4).isValid());
 }
 
-TEST_F(QueryTest, UnknownFieldOrClosedQueryIsAnError)
-{
+TEST_F(QueryTest, UnknownFieldOrClosedQueryIsAnError) {
     const auto message = [&](const QString& column) {
         try {
             q.fieldByName(column);
@@ -151,8 +143,7 @@ TEST_F(QueryTest, UnknownFieldOrClosedQueryIsAnError)
     EXPECT_THROW(blank.open(), db::Error);
 }
 
-TEST_F(QueryTest, ListenersHearOpenMoveSortAndClose)
-{
+TEST_F(QueryTest, ListenersHearOpenMoveSortAndClose) {
     std::vector<Change> heard;
     const int id = q.addListener([&](Change c) { heard.push_back(c); });
 
@@ -160,12 +151,11 @@ TEST_F(QueryTest, ListenersHearOpenMoveSortAndClose)
     q.next();
     q.sortBy(0, false);
     q.setSql(QStringLiteral("SELECT 1"));
-    q.setSql(QStringLiteral("SELECT 2"));   // already closed: nothing to say
+    q.setSql(QStringLiteral("SELECT 2")); // already closed: nothing to say
     q.open();
-    q.open();                               // reopening closes first
-    EXPECT_EQ(heard, (std::vector<Change>{Change::Opened, Change::RowMoved, Change::Sorted,
-                                          Change::Closed, Change::Opened, Change::Closed,
-                                          Change::Opened}));
+    q.open(); // reopening closes first
+    EXPECT_EQ(heard, (std::vector<Change>{Change::Opened, Change::RowMoved, Change::Sorted, Change::Closed,
+                                          Change::Opened, Change::Closed, Change::Opened}));
 
     heard.clear();
     q.removeListener(id);
@@ -184,28 +174,25 @@ TEST_F(QueryTest, ListenersHearOpenMoveSortAndClose)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(QueryTest, SortByColumnThroughTheQuery)
-{
+TEST_F(QueryTest, SortByColumnThroughTheQuery) {
     q.openWith(QStringLiteral("SELECT * FROM m"));
     q.next();
     q.sortBy(q.result().columnIndex(QStringLiteral("积分")), false);
     EXPECT_EQ(q.recNo(), 0);
-    EXPECT_EQ(walk(q), (QStringList{"001", "002", "003"}));   // 10, 2.5, NULL
+    EXPECT_EQ(walk(q), (QStringList{"001", "002", "003"})); // 10, 2.5, NULL
     q.sortBy(1, true);
     EXPECT_EQ(walk(q), (QStringList{"003", "002", "001"}));
 }
 
-TEST_F(QueryTest, ResultSortIsStableWithNullsNumbersThenTexts)
-{
-    conn.execScript(QStringLiteral(
-        "CREATE TABLE s (k, id INTEGER);"
-        "INSERT INTO s VALUES ('b', 1), (2, 2), (NULL, 3), ('a', 4), (10.5, 5), ('b', 6),"
-        "  (2.0, 7), (NULL, 8), ('B', 9), (-1, 10);"));
+TEST_F(QueryTest, ResultSortIsStableWithNullsNumbersThenTexts) {
+    conn.execScript(
+        QStringLiteral("CREATE TABLE s (k, id INTEGER);"
+                       "INSERT INTO s VALUES ('b', 1), (2, 2), (NULL, 3), ('a', 4), (10.5, 5), ('b', 6),"
+                       "  (2.0, 7), (NULL, 8), ('B', 9), (-1, 10);"));
     db::Result r = conn.select(QStringLiteral("SELECT k, id FROM s ORDER BY id"));
     const auto ids = [&] {
         std::vector<int> out;
-        for (qsizetype i = 0; i < r.rowCount(); ++i)
-            out.push_back(int(r.number(i, 1)));
+        for (qsizetype i = 0; i < r.rowCount(); ++i) out.push_back(int(r.number(i, 1)));
         return out;
     };
     r.sortBy(0, true);
@@ -217,16 +204,14 @@ TEST_F(QueryTest, ResultSortIsStableWithNullsNumbersThenTexts)
     EXPECT_TRUE(r.isNull(r.rowCount() - 1, 0));
 }
 
-TEST_F(QueryTest, ResultSortsTextsAsQStringDoes)
-{
+TEST_F(QueryTest, ResultSortsTextsAsQStringDoes) {
     const QStringList texts = {QStringLiteral("张三"), QStringLiteral("\U0001F600"), QStringLiteral("Ａ"),
-                               QStringLiteral("abc"), QStringLiteral("ab"), QStringLiteral("李四"),
-                               QStringLiteral("é"), QString(),
+                               QStringLiteral("abc"), QStringLiteral("ab"), QStringLiteral("李四"), QStringLiteral("é"),
+                               QString(),
                                // the same, after a long common beginning
                                QStringLiteral("会员会员会员\U0001F600"), QStringLiteral("会员会员会员Ａ")};
     conn.exec(QStringLiteral("CREATE TABLE u (t TEXT)"));
-    for (const QString& t : texts)
-        conn.exec(QStringLiteral("INSERT INTO u VALUES (?)"), {t});
+    for (const QString& t : texts) conn.exec(QStringLiteral("INSERT INTO u VALUES (?)"), {t});
     db::Result r = conn.select(QStringLiteral("SELECT t FROM u"));
     r.sortBy(0, true);
 
@@ -234,15 +219,13 @@ TEST_F(QueryTest, ResultSortsTextsAsQStringDoes)
     std::sort(expected.begin(), expected.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
     QStringList got;
-    for (qsizetype i = 0; i < r.rowCount(); ++i)
-        got << r.text(i, 0);
+    for (qsizetype i = 0; i < r.rowCount(); ++i) got << r.text(i, 0);
     EXPECT_EQ(got, expected);
 }
 
 // The drop-downs' distinct values give what the plain distinct statement gives
 // in the column's order: repeated, empty, NULL, numeric and wildcard names.
-TEST_F(QueryTest, DistinctValuesAsTheDistinctStatementGivesThem)
-{
+TEST_F(QueryTest, DistinctValuesAsTheDistinctStatementGivesThem) {
     conn.execScript(QStringLiteral(
         "CREATE TABLE g (商品 TEXT);"
         "CREATE INDEX g_商品 ON g(商品);"
@@ -251,7 +234,7 @@ TEST_F(QueryTest, DistinctValuesAsTheDistinctStatementGivesThem)
         const char* condition;
         const char* param;
     };
-    const Case cases[] = {{"", nullptr},          {"商品 like ?", "%%"},   {"商品 like ?", "%app%"},
+    const Case cases[] = {{"", nullptr},          {"商品 like ?", "%%"},     {"商品 like ?", "%app%"},
                           {"商品 like ?", "%5%"}, {"商品 like ?", "%没有%"}, {"商品 <> ''", nullptr}};
     for (const Case& c : cases) {
         const QString condition = QString::fromUtf8(c.condition);
@@ -269,4 +252,4 @@ TEST_F(QueryTest, DistinctValuesAsTheDistinctStatementGivesThem)
     EXPECT_TRUE(db::readDistinct(q, QStringLiteral("g"), QStringLiteral("商品")).isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -12,19 +12,16 @@ namespace {
 
 using testing_support::TempHome;
 
-QStringList columnsOf(db::Connection& conn, const QString& table)
-{
+QStringList columnsOf(db::Connection& conn, const QString& table) {
     const db::Result r = conn.select(QStringLiteral("PRAGMA table_info(%1)").arg(table));
     QStringList names;
-    for (qsizetype i = 0; i < r.rowCount(); ++i)
-        names << r.text(i, r.columnIndex(QStringLiteral("name")));
+    for (qsizetype i = 0; i < r.rowCount(); ++i) names << r.text(i, r.columnIndex(QStringLiteral("name")));
     return names;
 }
 
 class InstallationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(db::createInstallationIfMissing(home.path()));
         dm.openDatabase(home.path());
     }
@@ -33,8 +30,7 @@ protected:
     db::TDM1 dm;
 };
 
-TEST_F(InstallationTest, CreatesFoldersAndOneCompleteDatabase)
-{
+TEST_F(InstallationTest, CreatesFoldersAndOneCompleteDatabase) {
     for (const char* folder : {"database", "backup", "image"})
         EXPECT_TRUE(QFileInfo(home.file(QLatin1String(folder))).isDir()) << folder;
     EXPECT_EQ(db::databasePath(home.path()), home.file(QStringLiteral("database/database.db")));
@@ -50,14 +46,13 @@ TEST_F(InstallationTest, CreatesFoldersAndOneCompleteDatabase)
     EXPECT_EQ(dm.ADOall.fieldByName(QStringLiteral("n")).asFloat(), 0);
 }
 
-TEST_F(InstallationTest, HasTheElevenTablesWithTheirColumns)
-{
+TEST_F(InstallationTest, HasTheElevenTablesWithTheirColumns) {
     QStringList operatorColumns = {QStringLiteral("操作员"), QStringLiteral("姓名"), QStringLiteral("密码")};
-    for (int i = 1; i <= 27; ++i)
-        operatorColumns << QString::number(i);
+    for (int i = 1; i <= 27; ++i) operatorColumns << QString::number(i);
     const QList<std::pair<QString, QStringList>> expected = {
         {QStringLiteral("操作员"), operatorColumns},
-        {QStringLiteral("卡类别"), {"卡类别", "积分比例", "允许兑换礼品", "允许返现金", "自动变卡下限", "自动变卡上限"}},
+        {QStringLiteral("卡类别"),
+         {"卡类别", "积分比例", "允许兑换礼品", "允许返现金", "自动变卡下限", "自动变卡上限"}},
         {QStringLiteral("自动变卡"), {"自动变卡", "方式"}},
         {QStringLiteral("会员卡信息"),
          {"会员卡号", "卡类别", "会员姓名", "性别", "身份证号", "生日类型", "生日", "会员生日", "积分", "地址",
@@ -72,15 +67,15 @@ TEST_F(InstallationTest, HasTheElevenTablesWithTheirColumns)
           "取消挂失经手人"}},
         {QStringLiteral("礼品"), {"礼品名称", "单位", "数量", "需要积分"}},
         {QStringLiteral("礼品入库记录"), {"礼品名称", "单位", "数量", "备注", "日期", "需要积分", "经手人"}},
-        {QStringLiteral("礼品使用记录"), {"单据号", "会员卡号", "会员姓名", "礼品名称", "单位", "数量", "日期", "经手人"}},
+        {QStringLiteral("礼品使用记录"),
+         {"单据号", "会员卡号", "会员姓名", "礼品名称", "单位", "数量", "日期", "经手人"}},
     };
 
     db::Connection& conn = dm.ADOConnection1;
     const db::Result tables =
         conn.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     QStringList names;
-    for (qsizetype i = 0; i < tables.rowCount(); ++i)
-        names << tables.text(i, 0);
+    for (qsizetype i = 0; i < tables.rowCount(); ++i) names << tables.text(i, 0);
     QStringList expectedNames;
     for (const auto& [table, columns] : expected) {
         expectedNames << table;
@@ -90,8 +85,7 @@ TEST_F(InstallationTest, HasTheElevenTablesWithTheirColumns)
     EXPECT_EQ(db::tableNames(), expectedNames);
 }
 
-TEST_F(InstallationTest, StartsWithTheAdministratorAndTheRulesRow)
-{
+TEST_F(InstallationTest, StartsWithTheAdministratorAndTheRulesRow) {
     db::Query& q = dm.ADOall;
     q.openWith(QStringLiteral("SELECT * FROM 操作员"));
     ASSERT_EQ(q.recordCount(), 1);
@@ -99,8 +93,7 @@ TEST_F(InstallationTest, StartsWithTheAdministratorAndTheRulesRow)
     EXPECT_EQ(q.fieldByName(QStringLiteral("姓名")).asString(), QStringLiteral("系统管理员"));
     EXPECT_FALSE(q.fieldByName(QStringLiteral("密码")).isNull());
     EXPECT_EQ(q.fieldByName(QStringLiteral("密码")).asString(), QString());
-    for (int i = 1; i <= 27; ++i)
-        EXPECT_TRUE(q.fieldByName(QString::number(i)).asBoolean()) << i;
+    for (int i = 1; i <= 27; ++i) EXPECT_TRUE(q.fieldByName(QString::number(i)).asBoolean()) << i;
 
     q.openWith(QStringLiteral("SELECT * FROM 自动变卡"));
     ASSERT_EQ(q.recordCount(), 1);
@@ -113,8 +106,7 @@ TEST_F(InstallationTest, StartsWithTheAdministratorAndTheRulesRow)
     }
 }
 
-TEST_F(InstallationTest, InitialisationEmptiesEverythingElse)
-{
+TEST_F(InstallationTest, InitialisationEmptiesEverythingElse) {
     db::Connection& conn = dm.ADOConnection1;
     conn.exec(QStringLiteral("INSERT INTO 操作员 (操作员, 姓名, 密码) VALUES ('0002', '收银', '1')"));
     conn.exec(QStringLiteral("UPDATE 操作员 SET 姓名 = '老板', \"5\" = 0 WHERE 操作员 = '0001'"));
@@ -134,8 +126,7 @@ TEST_F(InstallationTest, InitialisationEmptiesEverythingElse)
     EXPECT_EQ(conn.select(QStringLiteral("SELECT count(*) FROM 流水记录")).number(0, 0), 0);
 }
 
-TEST_F(InstallationTest, CardNumbersAreUniqueAndFlagsDefaultToNo)
-{
+TEST_F(InstallationTest, CardNumbersAreUniqueAndFlagsDefaultToNo) {
     db::Connection& conn = dm.ADOConnection1;
     conn.exec(QStringLiteral("INSERT INTO 会员卡信息 (会员卡号, 会员姓名) VALUES (?, ?)"),
               {QStringLiteral("8001"), QStringLiteral("王五")});
@@ -144,8 +135,7 @@ TEST_F(InstallationTest, CardNumbersAreUniqueAndFlagsDefaultToNo)
     EXPECT_FALSE(dm.ADOall.fieldByName(QStringLiteral("口头挂失标志")).asBoolean());
 }
 
-TEST(DataModule, QueriesStartWithTheirStatements)
-{
+TEST(DataModule, QueriesStartWithTheirStatements) {
     db::TDM1 dm;
     const struct {
         const char* name;
@@ -187,8 +177,7 @@ TEST(DataModule, QueriesStartWithTheirStatements)
     EXPECT_FALSE(dm.ADOConnection1.isOpen());
 }
 
-TEST(DataModule, OpensOnlyAnExistingDatabase)
-{
+TEST(DataModule, OpensOnlyAnExistingDatabase) {
     TempHome home;
     db::TDM1 dm;
     EXPECT_THROW(dm.openDatabase(home.path()), db::Error);
@@ -205,8 +194,7 @@ TEST(DataModule, OpensOnlyAnExistingDatabase)
 
 // The statements that must not read every member or history row, and the
 // index each is answered through (a covering index reads no table row).
-TEST_F(InstallationTest, FiltersAndHistoryFiguresAreAnsweredFromIndexes)
-{
+TEST_F(InstallationTest, FiltersAndHistoryFiguresAreAnsweredFromIndexes) {
     struct Case {
         const char* sql;
         const char* index;
@@ -227,34 +215,41 @@ TEST_F(InstallationTest, FiltersAndHistoryFiguresAreAnsweredFromIndexes)
     };
     for (const Case& c : cases) {
         const QString sql = QString::fromUtf8(c.sql);
-        const db::Result plan = dm.ADOConnection1.select(QStringLiteral("explain query plan ") + sql,
-                                                         db::Params(std::size_t(sql.count(QLatin1Char('?'))), QStringLiteral("x")));
+        const db::Result plan =
+            dm.ADOConnection1.select(QStringLiteral("explain query plan ") + sql,
+                                     db::Params(std::size_t(sql.count(QLatin1Char('?'))), QStringLiteral("x")));
         QString details;
-        for (qsizetype row = 0; row < plan.rowCount(); ++row) details += plan.text(row, plan.columnCount() - 1) + QLatin1Char('\n');
+        for (qsizetype row = 0; row < plan.rowCount(); ++row)
+            details += plan.text(row, plan.columnCount() - 1) + QLatin1Char('\n');
         EXPECT_TRUE(details.contains(QString::fromUtf8(c.index))) << c.sql << "\n" << details.toStdString();
     }
 }
 
 // A database made before these indexes gets them when it opens; its rows stay.
-TEST_F(InstallationTest, AnOlderDatabaseGainsTheLaterIndexesWhenItOpens)
-{
-    const QStringList later = {QStringLiteral("会员卡信息_身份证号"), QStringLiteral("会员卡信息_卡类别"),
-                               QStringLiteral("会员卡信息_积分"), QStringLiteral("会员卡信息_起用日期"),
+TEST_F(InstallationTest, AnOlderDatabaseGainsTheLaterIndexesWhenItOpens) {
+    const QStringList later = {QStringLiteral("会员卡信息_身份证号"),
+                               QStringLiteral("会员卡信息_卡类别"),
+                               QStringLiteral("会员卡信息_积分"),
+                               QStringLiteral("会员卡信息_起用日期"),
                                QStringLiteral("会员卡信息_地址"),
                                QStringLiteral("流水记录_会员卡号_增减原因_增减积分"),
                                QStringLiteral("消费记录_会员卡号_增减原因_日期_时间_编号_商品")};
     for (const QString& index : later) dm.ADOConnection1.exec(QStringLiteral("DROP INDEX %1").arg(index));
-    dm.ADOConnection1.exec(QStringLiteral("insert into 会员卡信息 (会员卡号, 身份证号) values ('1001', '110101199003071234')"));
+    dm.ADOConnection1.exec(
+        QStringLiteral("insert into 会员卡信息 (会员卡号, 身份证号) values ('1001', '110101199003071234')"));
 
     dm.openDatabase(home.path());
     for (const QString& index : later)
-        EXPECT_EQ(dm.ADOConnection1.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?"), {index})
+        EXPECT_EQ(dm.ADOConnection1
+                      .select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?"), {index})
                       .rowCount(),
                   1)
             << index.toStdString();
-    EXPECT_EQ(dm.ADOConnection1.select(QStringLiteral("select * from 会员卡信息 where 身份证号='110101199003071234'")).rowCount(), 1);
+    EXPECT_EQ(dm.ADOConnection1.select(QStringLiteral("select * from 会员卡信息 where 身份证号='110101199003071234'"))
+                  .rowCount(),
+              1);
     // Opening again finds them there and changes nothing.
     EXPECT_NO_THROW(dm.openDatabase(home.path()));
 }
 
-}  // namespace
+} // namespace

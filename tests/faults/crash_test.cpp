@@ -34,15 +34,20 @@ TEST(CrashTest, KilledMidSaveTheDatabaseKeepsEveryCommittedSaveWhole) {
     conn.open(db::databasePath(home.path()), db::databaseKey(), false, db::tableNames());
     EXPECT_EQ(conn.select("pragma integrity_check").text(0, 0), "ok");
     EXPECT_EQ(conn.select("select 编号 from 流水记录 j where not exists "
-                          "(select 1 from 消费记录 c where c.编号 = j.编号)").rowCount(), 0)
+                          "(select 1 from 消费记录 c where c.编号 = j.编号)")
+                  .rowCount(),
+              0)
         << "every journal row has its consumption rows";
     EXPECT_EQ(conn.select("select 编号 from 消费记录 c where not exists "
-                          "(select 1 from 流水记录 j where j.编号 = c.编号)").rowCount(), 0)
+                          "(select 1 from 流水记录 j where j.编号 = c.编号)")
+                  .rowCount(),
+              0)
         << "every consumption row has its journal row";
     EXPECT_EQ(conn.select("select 编号 from 流水记录 group by 编号 having count(*) > 1").rowCount(), 0);
 
-    db::Result balances = conn.select("select m.会员卡号, m.积分, coalesce(sum(j.增减积分), 0) from 会员卡信息 m "
-                                      "left join 流水记录 j on j.会员卡号 = m.会员卡号 group by m.会员卡号");
+    db::Result balances = conn.select(
+        "select m.会员卡号, m.积分, coalesce(sum(j.增减积分), 0) from 会员卡信息 m "
+        "left join 流水记录 j on j.会员卡号 = m.会员卡号 group by m.会员卡号");
     for (qsizetype row = 0; row < balances.rowCount(); ++row)
         EXPECT_NEAR(balances.text(row, 1).toDouble(), kOpeningBalance + balances.text(row, 2).toDouble(), 1e-6)
             << balances.text(row, 0).toStdString();

@@ -164,7 +164,7 @@ int fullDisk(const QString& what, const QString& home, const QString& arg) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

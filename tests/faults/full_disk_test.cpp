@@ -20,13 +20,13 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-}  // namespace
+} // namespace
 
 TEST(FullDisk, AFailedWriteSaysSoAndLeavesTheOldFileAndTheDatabase) {
     const struct Case {
         const char* what;
-        QString file;          // the file the write would replace, relative to the home
-        QString arg;           // what the child's file dialog answers, relative to the home
+        QString file; // the file the write would replace, relative to the home
+        QString arg;  // what the child's file dialog answers, relative to the home
         QString messageStart;
     } cases[] = {
         {"settings", "myini.ini", "", "保存失败！\n"},

@@ -29,7 +29,7 @@ bool shoot(kit::Form& form, const QString& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     testing_support::ShotsApp app(argc, argv);
@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
 
     testing_support::ProgramEnv env;
     gifts::install(env.program);
-    env.conn().exec(QStringLiteral(
-        "insert into 礼品入库记录 (礼品名称, 单位, 数量, 备注, 日期, 需要积分, 经手人) values "
-        "('不锈钢保温杯', '个', 20, '华丰供货', '2026-03-01', 120, '0001'), "
-        "('折叠雨伞', '把', 15, '', '2026-03-02', 80, '0001'), "
-        "('不锈钢保温杯', '个', 10, '第二批\n补货', '2026-03-05', 150, '0002')"));
+    env.conn().exec(
+        QStringLiteral("insert into 礼品入库记录 (礼品名称, 单位, 数量, 备注, 日期, 需要积分, 经手人) values "
+                       "('不锈钢保温杯', '个', 20, '华丰供货', '2026-03-01', 120, '0001'), "
+                       "('折叠雨伞', '把', 15, '', '2026-03-02', 80, '0001'), "
+                       "('不锈钢保温杯', '个', 10, '第二批\n补货', '2026-03-05', 150, '0002')"));
 
     env.shell.modalScripts.push_back([&](kit::Form& f) {
         auto& d = dynamic_cast<gifts::Truku&>(f);
@@ -54,25 +54,29 @@ int main(int argc, char** argv) {
         ok &= shoot(d, folder + QStringLiteral("/stock-in.png"));
     });
     env.main().menuItem(QStringLiteral("礼品管理"), QStringLiteral("礼品入库"))->click();
-    env.shell.modalScripts.push_back([&](kit::Form& f) { ok &= shoot(f, folder + QStringLiteral("/stock-in-history.png")); });
+    env.shell.modalScripts.push_back(
+        [&](kit::Form& f) { ok &= shoot(f, folder + QStringLiteral("/stock-in-history.png")); });
     env.main().menuItem(QStringLiteral("礼品管理"), QStringLiteral("礼品入库历史记录"))->click();
 
-    env.conn().exec(QStringLiteral(
-        "insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values "
-        "('不锈钢保温杯', '个', 30, 150), ('折叠雨伞', '把', 8, 80), ('不锈钢保温杯', '盒', 10, 300), "
-        "('西湖龙井茶叶', '罐', -2, 500)"));
+    env.conn().exec(
+        QStringLiteral("insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values "
+                       "('不锈钢保温杯', '个', 30, 150), ('折叠雨伞', '把', 8, 80), ('不锈钢保温杯', '盒', 10, 300), "
+                       "('西湖龙井茶叶', '罐', -2, 500)"));
     env.conn().exec(QStringLiteral(
         "insert into 礼品使用记录 (单据号, 会员卡号, 会员姓名, 礼品名称, 单位, 数量, 日期, 经手人) values "
         "('DH2026030500001', 'A0001', '王小明', '折叠雨伞', '把', 1, '2026-03-05', '0001'), "
         "('DH2026030600002', 'B0107', '李华', '不锈钢保温杯', '个', 2, '2026-03-06', '0002')"));
-    env.shell.modalScripts.push_back([&](kit::Form& f) { ok &= shoot(f, folder + QStringLiteral("/stock-query.png")); });
+    env.shell.modalScripts.push_back(
+        [&](kit::Form& f) { ok &= shoot(f, folder + QStringLiteral("/stock-query.png")); });
     env.main().menuItem(QStringLiteral("礼品管理"), QStringLiteral("礼品库存查询"))->click();
-    env.shell.modalScripts.push_back([&](kit::Form& f) { ok &= shoot(f, folder + QStringLiteral("/usage-history.png")); });
+    env.shell.modalScripts.push_back(
+        [&](kit::Form& f) { ok &= shoot(f, folder + QStringLiteral("/usage-history.png")); });
     env.main().menuItem(QStringLiteral("礼品管理"), QStringLiteral("礼品使用历史记录"))->click();
     // The alert as it opens after start-up.
     env.main().shown();
     env.shell.runTimers();
     for (kit::Form* f : env.shell.childWindows())
-        if (f->caption() == QStringLiteral("礼品库存警戒提醒")) ok &= shoot(*f, folder + QStringLiteral("/low-stock-alert.png"));
+        if (f->caption() == QStringLiteral("礼品库存警戒提醒"))
+            ok &= shoot(*f, folder + QStringLiteral("/low-stock-alert.png"));
     return ok ? 0 : 1;
 }

@@ -14,7 +14,8 @@ namespace {
 
 struct StockEnv : GiftsEnv {
     void gift(const QString& name, const QString& unit, double stock, double points = 100) {
-        conn().exec("insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values (?, ?, ?, ?)", {name, unit, stock, points});
+        conn().exec("insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values (?, ?, ?, ?)",
+                    {name, unit, stock, points});
     }
     void fourGifts() {
         gift("雨伞", "把", 11);
@@ -53,7 +54,7 @@ struct StockEnv : GiftsEnv {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(StockEnv, StockQueryListsEveryGiftFindsOneAndSumsTheStock) {
     fourGifts();
@@ -106,7 +107,7 @@ TEST_F(StockEnv, TheAlertListsGiftsAtOrBelowTheThresholdAndWritesItsSettingsOnCl
     EXPECT_EQ(a->position, std::make_optional(std::make_pair(250, 0)));
     a->threshold.setFocus();
     a->threshold.selectAll();
-    a->typeText("2x");   // a letter is not taken
+    a->typeText("2x"); // a letter is not taken
     EXPECT_EQ(a->threshold.text(), "2");
     a->showAtStart.click();
     a->exitButton.click();
@@ -148,7 +149,7 @@ TEST_F(StockEnv, TheAlertOpensAfterStartOnlyWhenSwitchedOnAndFlag27IsHeld) {
         flags.fill(true);
         flags[26] = c.flag27;
         auth::gateMainWindow(p.mainWindow(), flags);
-        p.mainWindow().shown();   // as the frame does when it first shows
+        p.mainWindow().shown(); // as the frame does when it first shows
         otherShell.runTimers();
         bool opened = false;
         for (kit::Form* f : otherShell.childWindows()) opened |= f->caption() == "礼品库存警戒提醒";
@@ -158,9 +159,10 @@ TEST_F(StockEnv, TheAlertOpensAfterStartOnlyWhenSwitchedOnAndFlag27IsHeld) {
 
 TEST_F(StockEnv, UsageHistoryListsRedemptionsByDateAndByGift) {
     const auto used = [&](const char* doc, const char* card, const char* name, const char* unit, const char* date) {
-        conn().exec("insert into 礼品使用记录 (单据号, 会员卡号, 会员姓名, 礼品名称, 单位, 数量, 日期, 经手人) "
-                    "values (?, ?, '王', ?, ?, 1, ?, '0001')",
-                    {doc, card, name, unit, date});
+        conn().exec(
+            "insert into 礼品使用记录 (单据号, 会员卡号, 会员姓名, 礼品名称, 单位, 数量, 日期, 经手人) "
+            "values (?, ?, '王', ?, ?, 1, ?, '0001')",
+            {doc, card, name, unit, date});
     };
     used("D3", "A001", "雨伞", "把", "2026-03-05");
     used("D1", "A001", "保温杯", "个", "2026-03-01");

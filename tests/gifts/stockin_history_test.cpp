@@ -9,8 +9,9 @@ namespace {
 
 struct HistoryEnv : GiftsEnv {
     void delivered(const QString& name, const QString& unit, double quantity, const QString& date) {
-        conn().exec("insert into 礼品入库记录 (礼品名称, 单位, 数量, 备注, 日期, 需要积分, 经手人) values (?, ?, ?, '', ?, 100, '0001')",
-                    {name, unit, quantity, date});
+        conn().exec(
+            "insert into 礼品入库记录 (礼品名称, 单位, 数量, 备注, 日期, 需要积分, 经手人) values (?, ?, ?, '', ?, 100, '0001')",
+            {name, unit, quantity, date});
     }
     void threeDeliveries() {
         delivered("雨伞", "把", 3, "2026-03-05");
@@ -19,12 +20,13 @@ struct HistoryEnv : GiftsEnv {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(HistoryEnv, ShowingListsEveryDeliveryByDate) {
     threeDeliveries();
     inHistory([&](gifts::Trukujilu& h) {
-        EXPECT_EQ(shownHistory(), QStringList({"保温杯|个|10|2026-03-01", "保温杯|盒|2|2026-03-03", "雨伞|把|3|2026-03-05"}));
+        EXPECT_EQ(shownHistory(),
+                  QStringList({"保温杯|个|10|2026-03-01", "保温杯|盒|2|2026-03-03", "雨伞|把|3|2026-03-05"}));
         EXPECT_EQ(h.dateFrom.date(), QDate::currentDate());
         EXPECT_EQ(h.dateTo.date(), QDate::currentDate());
         h.dateFrom.pick(QDate(2026, 3, 3));

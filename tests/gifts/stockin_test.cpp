@@ -14,13 +14,12 @@ TEST_F(GiftsEnv, DeliveriesCreateGiftsRaiseTheirStockAndReplaceTheirPrice) {
     struct Delivery {
         const char *name, *unit, *quantity, *points;
     } deliveries[] = {
-        {"保温杯", "个", "10", "120"},
-        {"保温杯", "个", "5", "150"},    // same gift: stock raised, price replaced
-        {"保温杯", "盒", "2", "300"},    // same name, other unit: another gift
-        {"雨伞", "个", "2.5", "80"},     // same unit, other name; a decimal as typed
-        {"雨伞", "个", "-2.5", "90"},    // a delivery taken back: used up, the row stays
-        {"雨伞", "个", "4", "90"},       // taken in again: added to 0
-        {"O'Neil茶", "罐", "-3", "10"},  // a new gift may start below zero; a quote stored as typed
+        {"保温杯", "个", "10", "120"},  {"保温杯", "个", "5", "150"}, // same gift: stock raised, price replaced
+        {"保温杯", "盒", "2", "300"},                                 // same name, other unit: another gift
+        {"雨伞", "个", "2.5", "80"},                                  // same unit, other name; a decimal as typed
+        {"雨伞", "个", "-2.5", "90"},                                 // a delivery taken back: used up, the row stays
+        {"雨伞", "个", "4", "90"},                                    // taken in again: added to 0
+        {"O'Neil茶", "罐", "-3", "10"}, // a new gift may start below zero; a quote stored as typed
     };
     for (const Delivery& d : deliveries) {
         inStockIn([&](gifts::Truku& dialog) {
@@ -47,7 +46,8 @@ TEST_F(GiftsEnv, NotesKeepTheirLineBreaksAndTheDateStaysForTheNextDelivery) {
         EXPECT_EQ(shell.messages.front().caption, "郑重提示");
         EXPECT_EQ(shell.messages.front().buttons, kit::Buttons::OkCancel);
         // Everything but the date is cleared for the next delivery of that day.
-        for (const QString& text : {d.giftName.text(), d.unit.text(), d.quantity.text(), d.points.text(), d.notes.text()})
+        for (const QString& text :
+             {d.giftName.text(), d.unit.text(), d.quantity.text(), d.points.text(), d.notes.text()})
             EXPECT_TRUE(text.isEmpty()) << text.toStdString();
         EXPECT_EQ(d.stockInDate.date(), QDate(2026, 3, 1));
         EXPECT_TRUE(d.giftName.focused());
@@ -65,8 +65,8 @@ TEST_F(GiftsEnv, ARefusedDeliveryWritesNothingAndKeepsWhatWasTyped) {
     struct Case {
         const char *name, *unit, *quantity, *points;
         Answer confirm;
-        const char* message;   // after the confirmation; empty when there is none
-        const char* focus;     // the field to mend
+        const char* message; // after the confirmation; empty when there is none
+        const char* focus;   // the field to mend
     } cases[] = {
         {"保温杯", "个", "10", "120", Answer::Cancel, "", "saveButton"},
         {"保温杯", "", "10", "120", Answer::Ok, "请将信息填写完整！", "saveButton"},
@@ -113,8 +113,9 @@ TEST_F(GiftsEnv, AFailingStatementKeepsNeitherTheRecordNorTheGift) {
 }
 
 TEST_F(GiftsEnv, EnterAndTheListsLeadThroughTheFields) {
-    conn().exec("insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values ('保温杯', '个', 1, 100), ('雨伞', '把', 1, 80), "
-                "('雨伞', '个', 1, 80)");
+    conn().exec(
+        "insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values ('保温杯', '个', 1, 100), ('雨伞', '把', 1, 80), "
+        "('雨伞', '个', 1, 80)");
     inStockIn([&](gifts::Truku& d) {
         EXPECT_TRUE(d.stockInDate.focused());
         d.pressEnter();

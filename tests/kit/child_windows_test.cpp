@@ -10,10 +10,12 @@ using testing_support::FakeShell;
 
 namespace {
 struct Child : Form {
-    explicit Child(Shell& s) : Form(s, "Tchild", "默认标题", Kind::Child) { onShow = [this] { ++shows; }; }
+    explicit Child(Shell& s) : Form(s, "Tchild", "默认标题", Kind::Child) {
+        onShow = [this] { ++shows; };
+    }
     int shows = 0;
 };
-}  // namespace
+} // namespace
 
 TEST(ChildWindows, OpenBringsBackTheWindowWithExactlyThatCaption) {
     FakeShell shell;
@@ -29,9 +31,9 @@ TEST(ChildWindows, OpenBringsBackTheWindowWithExactlyThatCaption) {
     EXPECT_EQ(made, 1);
     EXPECT_EQ(shell.raised, std::vector<QString>{"操作人员设置"});
 
-    shell.openChildWindow("操作人员设置 ", factory);   // a trailing blank is another caption
+    shell.openChildWindow("操作人员设置 ", factory); // a trailing blank is another caption
     shell.openChildWindow("Abc", factory);
-    shell.openChildWindow("abc", factory);              // letter case counts
+    shell.openChildWindow("abc", factory); // letter case counts
     EXPECT_EQ(made, 4);
     EXPECT_EQ(shell.childWindows().size(), 4u);
 }
@@ -46,7 +48,7 @@ TEST(ChildWindows, AClosedWindowIsMadeAgain) {
     Form& w = shell.openChildWindow("积分兑换", factory);
     w.close();
     EXPECT_EQ(shell.childWindow("积分兑换"), nullptr);
-    shell.runTimers();   // the closed window is destroyed once back in the loop
+    shell.runTimers(); // the closed window is destroyed once back in the loop
     auto& fresh = static_cast<Child&>(shell.openChildWindow("积分兑换", factory));
     EXPECT_EQ(made, 2);
     EXPECT_EQ(fresh.shows, 1);

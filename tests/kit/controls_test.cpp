@@ -22,7 +22,7 @@ struct Screen : Form {
     PictureBox picture{*this, "picture"};
     Button ok{*this, "ok", "确定"};
 };
-}  // namespace
+} // namespace
 
 TEST(Controls, ChangesFromCodeFireHandlersLikeTheOperatorsOwn) {
     FakeShell shell;
@@ -35,10 +35,10 @@ TEST(Controls, ChangesFromCodeFireHandlersLikeTheOperatorsOwn) {
     s.date.onChange = [&] { ++dates; };
 
     s.edit.setText("a");
-    s.edit.setText("a");          // unchanged: no event
+    s.edit.setText("a"); // unchanged: no event
     s.edit.clear();
     s.combo.setItems({"0001", "0002"});
-    s.combo.setItemIndex(1);      // a combo box set from code stays quiet
+    s.combo.setItemIndex(1); // a combo box set from code stays quiet
     s.combo.setText("0001");
     s.check.setChecked(true);
     s.radio.setItemIndex(1);
@@ -54,7 +54,7 @@ TEST(Controls, ChangesFromCodeFireHandlersLikeTheOperatorsOwn) {
     s.combo.onSelect = [&] { ++chosen; };
     s.combo.choose(1);
     s.combo.type("x");
-    s.combo.userEdited("0001");   // typed to match an item: not a choice from the list
+    s.combo.userEdited("0001"); // typed to match an item: not a choice from the list
     EXPECT_EQ(combos, 3);
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(s.combo.itemIndex(), 0) << "a typed text that matches an item selects it";
@@ -114,7 +114,7 @@ TEST(Controls, EscapeEndsADialogAsItsCancelButtonWould) {
     disabled.pressEscape();
     EXPECT_FALSE(disabled.isClosing()) << "a dialog that may not be left now stays";
 
-    Screen plain(shell);   // no leaving button: as the title bar's close
+    Screen plain(shell); // no leaving button: as the title bar's close
     plain.pressEscape();
     EXPECT_TRUE(plain.isClosing());
 }
@@ -126,7 +126,7 @@ TEST(Controls, ADialogShownAgainDoesNotRunTheExitOfItsLastField) {
     s.edit.onExit = [&] { ++exits; };
     s.onShow = [&] { s.combo.setFocus(); };
     shell.modalScripts.push_back([](Form& f) { static_cast<Screen&>(f).edit.setFocus(); });
-    shell.showModal(s);   // closed from the title bar while the edit has the focus
+    shell.showModal(s); // closed from the title bar while the edit has the focus
     shell.showModal(s);
     EXPECT_EQ(exits, 0);
     EXPECT_EQ(s.focused(), &s.combo);

@@ -43,17 +43,17 @@ QStringList cards(db::Query& q) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ListFixture, TitleClicksSortAndAddLevels) {
     ListForm f(shell, dm.ADOQuery5);
     dm.ADOQuery5.openWith("select * from 会员卡信息 order by 会员卡号");
     EXPECT_EQ(f.grid.shownColumns()[1].title, "会员姓名") << "no title given: the field name";
 
-    f.grid.clickTitle(2);   // 积分 ascending
+    f.grid.clickTitle(2); // 积分 ascending
     EXPECT_EQ(cards(dm.ADOQuery5), QStringList({"A001", "A004", "A002", "A003"}));
-    f.grid.clickTitle(0);   // then 会员卡号 within equal points
-    f.grid.clickTitle(2);   // 积分 again: descending, 会员卡号 still ascending within
+    f.grid.clickTitle(0); // then 会员卡号 within equal points
+    f.grid.clickTitle(2); // 积分 again: descending, 会员卡号 still ascending within
     EXPECT_EQ(cards(dm.ADOQuery5), QStringList({"A002", "A003", "A004", "A001"}));
     ASSERT_EQ(f.grid.sortLevels().size(), 2u);
     EXPECT_FALSE(f.grid.sortLevels()[0].ascending);

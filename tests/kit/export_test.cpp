@@ -68,7 +68,8 @@ Rows parseHtml(const QString& html) {
             QString t = c.next().captured(1);
             t.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
             t.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-            t.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            t.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
             cells << t;
         }
         rows.push_back(cells);
@@ -98,12 +99,17 @@ Rows parseRtf(const QByteArray& rtf) {
             if (k < rtf.size() && rtf[k] == ' ') ++k;
             if (word == "u") {
                 text += QChar(char16_t(param < 0 ? param + 65536 : param));
-                ++k;   // the replacement character
-            } else if (word == "intbl") text.clear();
-            else if (word == "line") text += QLatin1Char('\n');
-            else if (word == "tab") text += QLatin1Char('\t');
-            else if (word == "cell") cells << std::exchange(text, QString());
-            else if (word == "row") rows.push_back(std::exchange(cells, QStringList()));
+                ++k; // the replacement character
+            } else if (word == "intbl")
+                text.clear();
+            else if (word == "line")
+                text += QLatin1Char('\n');
+            else if (word == "tab")
+                text += QLatin1Char('\t');
+            else if (word == "cell")
+                cells << std::exchange(text, QString());
+            else if (word == "row")
+                rows.push_back(std::exchange(cells, QStringList()));
             i = k;
         } else {
             if (ch != '{' && ch != '}' && ch != '\r' && ch != '\n') text += QLatin1Char(ch);
@@ -162,7 +168,7 @@ private:
 struct Sheet {
     QString name;
     Rows rows;
-    std::set<std::pair<unsigned, unsigned>> numberCells;   // row, column
+    std::set<std::pair<unsigned, unsigned>> numberCells; // row, column
 };
 
 std::vector<Sheet> readXls(const QString& path, unsigned* fatEntries = nullptr) {
@@ -200,8 +206,8 @@ std::vector<std::pair<quint16, QByteArray>> biffRecords(const QString& path) {
         const quint16 id = qFromLittleEndian<quint16>(file.constData() + at);
         const quint16 size = qFromLittleEndian<quint16>(file.constData() + at + 2);
         records.emplace_back(id, file.mid(at + 4, size));
-        if (id == 0x0085) ++sheets;   // BOUNDSHEET
-        if (id == 0x000A) ++ends;     // EOF
+        if (id == 0x0085) ++sheets; // BOUNDSHEET
+        if (id == 0x000A) ++ends;   // EOF
         at += 4 + size;
     }
     return records;
@@ -220,7 +226,7 @@ struct ExportFiles : ::testing::Test {
     QString path(const QString& name) const { return dir.file(name); }
 };
 
-}  // namespace
+} // namespace
 
 // --- the writers ------------------------------------------------------------------
 
@@ -285,10 +291,12 @@ TEST_F(ExportFiles, TextCellsThatWouldRunAsFormulasGetAQuote) {
         writeTextFile(table, path("g.txt"));
         QString flat = written;
         flat.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        EXPECT_EQ(readAll(path("g.txt")), (QStringLiteral("\uFEFF姓名\t积分\r\n") + flat + QStringLiteral("\t-3.25\r\n")).toUtf8());
+        EXPECT_EQ(readAll(path("g.txt")),
+                  (QStringLiteral("\uFEFF姓名\t积分\r\n") + flat + QStringLiteral("\t-3.25\r\n")).toUtf8());
 
         writeCsvFile(table, path("g.csv"));
-        EXPECT_EQ(readAll(path("g.csv")), (QStringLiteral("\uFEFF姓名,积分\r\n") + written + QStringLiteral(",-3.25\r\n")).toUtf8());
+        EXPECT_EQ(readAll(path("g.csv")),
+                  (QStringLiteral("\uFEFF姓名,积分\r\n") + written + QStringLiteral(",-3.25\r\n")).toUtf8());
 
         writeHtmlFile(table, path("g.htm"));
         EXPECT_EQ(parseHtml(QString::fromUtf8(readAll(path("g.htm")))), withTitles(titles, {expected}));
@@ -304,9 +312,10 @@ TEST_F(ExportFiles, HtmlMarksTextCellsAsText) {
     const QString html = QString::fromUtf8(readAll(path("m.htm")));
     EXPECT_TRUE(html.contains(QStringLiteral("<style>.t{mso-number-format:\"\\@\";}</style>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<tr><th class=\"t\" sdnum=\"2052;0;@\">卡号</th>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td class=\"t\" sdnum=\"2052;0;@\">000123</td>"
-                                             "<td class=\"t\" sdnum=\"2052;0;@\">110101199003071234</td>"
-                                             "<td>12.5</td></tr>")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<tr><td class=\"t\" sdnum=\"2052;0;@\">000123</td>"
+                                     "<td class=\"t\" sdnum=\"2052;0;@\">110101199003071234</td>"
+                                     "<td>12.5</td></tr>")));
 }
 
 TEST_F(ExportFiles, RtfIsAsciiWithUnicodeEscapesAndReadsBack) {
@@ -326,7 +335,7 @@ TEST_F(ExportFiles, RtfIsAsciiWithUnicodeEscapesAndReadsBack) {
 struct RtfPage {
     int paperWidth = 0, paperHeight = 0, marginLeft = 0, marginRight = 0;
     bool landscape = false;
-    std::vector<int> cellRights;   // of the first row
+    std::vector<int> cellRights; // of the first row
     int textWidth() const { return paperWidth - marginLeft - marginRight; }
     int columnWidth(size_t c) const { return cellRights.at(c) - (c ? cellRights.at(c - 1) : 0); }
 };
@@ -343,7 +352,8 @@ RtfPage rtfPage(const QByteArray& rtf) {
     p.marginLeft = number("margl");
     p.marginRight = number("margr");
     p.landscape = rtf.contains("\\landscape");
-    const QString firstRow = QString::fromLatin1(rtf.mid(rtf.indexOf("\\trowd"), rtf.indexOf("\\row") - rtf.indexOf("\\trowd")));
+    const QString firstRow =
+        QString::fromLatin1(rtf.mid(rtf.indexOf("\\trowd"), rtf.indexOf("\\row") - rtf.indexOf("\\trowd")));
     static const QRegularExpression cellx(QStringLiteral("\\\\cellx(\\d+)"));
     for (auto m = cellx.globalMatch(firstRow); m.hasNext();) p.cellRights.push_back(m.next().captured(1).toInt());
     return p;
@@ -354,8 +364,9 @@ RtfPage rtfPage(const QByteArray& rtf) {
 // their width while the address wraps; however many columns, the table stays
 // on the page.
 TEST_F(ExportFiles, RtfTableFitsThePageTurningItWhenWide) {
-    const QStringList memberTitles = {"会员卡号", "卡类别", "会员姓名", "性别", "身份证号", "生日类型", "生日",
-                                      "会员生日", "积分", "地址", "固定电话", "手机", "起用日期", "口头挂失标志"};
+    const QStringList memberTitles = {"会员卡号", "卡类别", "会员姓名", "性别",        "身份证号",
+                                      "生日类型", "生日",   "会员生日", "积分",        "地址",
+                                      "固定电话", "手机",   "起用日期", "口头挂失标志"};
     const Rows members = {{"000123", "普通卡", "欧阳娜娜", "女", "110101199003071234", "公历", "1990-03-07", "3-7",
                            "1234.75", "上海市浦东新区世纪大道一百号环球金融中心大厦七十八层", "010-62345678",
                            "13800138000", "2024-01-15", "否"}};
@@ -369,7 +380,8 @@ TEST_F(ExportFiles, RtfTableFitsThePageTurningItWhenWide) {
     EXPECT_GT(wide.cellRights.back(), wide.textWidth() * 9 / 10) << "the room is used";
     EXPECT_GT(wide.columnWidth(4), wide.columnWidth(9)) << "the identity number keeps its width, the address wraps";
     EXPECT_GE(wide.columnWidth(4), 18 * 100) << "eighteen digits on one line";
-    for (size_t c = 0; c < 14; ++c) EXPECT_GE(wide.columnWidth(c), 360) << "column " << c << " holds two Chinese characters";
+    for (size_t c = 0; c < 14; ++c)
+        EXPECT_GE(wide.columnWidth(c), 360) << "column " << c << " holds two Chinese characters";
     EXPECT_EQ(parseRtf(readAll(path("members.rtf"))), withTitles(memberTitles, members));
 
     const Rows few = {{"000123", "张三", "20"}, {"000124", "欧阳娜娜", "1234.75"}};
@@ -384,7 +396,8 @@ TEST_F(ExportFiles, RtfTableFitsThePageTurningItWhenWide) {
 
     QStringList many;
     for (int c = 0; c < 60; ++c) many << QStringLiteral("第%1列").arg(c);
-    const Rows manyRows = {QStringList(many).replaceInStrings(QStringLiteral("列"), QStringLiteral("列的一段较长的内容"))};
+    const Rows manyRows = {
+        QStringList(many).replaceInStrings(QStringLiteral("列"), QStringLiteral("列的一段较长的内容"))};
     writeRtfFile(tableOf(many, manyRows), path("many.rtf"));
     const RtfPage crowded = rtfPage(readAll(path("many.rtf")));
     EXPECT_TRUE(crowded.landscape);
@@ -410,30 +423,36 @@ TEST_F(ExportFiles, WorkbookReadsBackCellByCell) {
 // their texts (a long one capped), text that wraps, and rows tall enough for
 // a line break or a wrapped text.
 TEST_F(ExportFiles, WorkbookHasABoldTitleRowColumnsFittedToTheTextsAndTallerRowsWhereNeeded) {
-    const QString longText = QStringLiteral("上海市浦东新区世纪大道").repeated(6);   // 120 characters wide
-    const Rows rows = {{QStringLiteral("000123"), QStringLiteral("110101199003071234"), QStringLiteral("北京\n海淀"), QStringLiteral("男")},
-                       {QStringLiteral("000124"), QStringLiteral("11010119900307123X"), longText, QStringLiteral("12.5")}};
-    writeXlsFile(tableOf({QStringLiteral("会员卡号"), QStringLiteral("身份证号"), QStringLiteral("地址"), QStringLiteral("性别")},
+    const QString longText = QStringLiteral("上海市浦东新区世纪大道").repeated(6); // 120 characters wide
+    const Rows rows = {
+        {QStringLiteral("000123"), QStringLiteral("110101199003071234"), QStringLiteral("北京\n海淀"),
+         QStringLiteral("男")},
+        {QStringLiteral("000124"), QStringLiteral("11010119900307123X"), longText, QStringLiteral("12.5")}};
+    writeXlsFile(tableOf({QStringLiteral("会员卡号"), QStringLiteral("身份证号"), QStringLiteral("地址"),
+                          QStringLiteral("性别")},
                          rows, {3}),
                  path("look.xls"));
     const auto sheets = readXls(path("look.xls"));
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].rows[1][2], "北京\n海淀");
 
-    std::vector<quint16> fontWeights;   // by font index (Excel skips index 4)
+    std::vector<quint16> fontWeights; // by font index (Excel skips index 4)
     std::vector<QByteArray> xfs;
-    std::map<int, int> widths;                          // column: width in characters
-    std::map<int, std::pair<quint16, quint16>> rowOf;   // row: height, flags
-    std::map<std::pair<int, int>, quint16> xfOf;        // (row, column): cell format
+    std::map<int, int> widths;                        // column: width in characters
+    std::map<int, std::pair<quint16, quint16>> rowOf; // row: height, flags
+    std::map<std::pair<int, int>, quint16> xfOf;      // (row, column): cell format
     for (const auto& [id, data] : biffRecords(path("look.xls"))) {
         if (id == 0x0031) {
             if (fontWeights.size() == 4) fontWeights.push_back(0);
             fontWeights.push_back(u16At(data, 6));
-        } else if (id == 0x00E0) xfs.push_back(data);
+        } else if (id == 0x00E0)
+            xfs.push_back(data);
         else if (id == 0x007D) {
             for (int c = u16At(data, 0); c <= u16At(data, 2); ++c) widths[c] = u16At(data, 4) / 256;
-        } else if (id == 0x0208) rowOf[u16At(data, 0)] = {u16At(data, 6), u16At(data, 12)};
-        else if (id == 0x00FD || id == 0x0203 || id == 0x0201) xfOf[{u16At(data, 0), u16At(data, 2)}] = u16At(data, 4);
+        } else if (id == 0x0208)
+            rowOf[u16At(data, 0)] = {u16At(data, 6), u16At(data, 12)};
+        else if (id == 0x00FD || id == 0x0203 || id == 0x0201)
+            xfOf[{u16At(data, 0), u16At(data, 2)}] = u16At(data, 4);
     }
     auto fontOf = [&](int row, int col) { return fontWeights.at(u16At(xfs.at(xfOf.at({row, col})), 0)); };
     auto wraps = [&](int row, int col) { return (quint8(xfs.at(xfOf.at({row, col}))[6]) & 0x08) != 0; };
@@ -463,10 +482,10 @@ TEST_F(ExportFiles, WorkbookContinuesOnFurtherSheetsWithoutLosingARow) {
     const qsizetype n = 70000;
     auto card = [](qsizetype r) { return QStringLiteral("K%1").arg(r, 6, 10, QLatin1Char('0')); };
     auto name = [](qsizetype r) { return QStringLiteral("会员%1号").arg(r); };
-    const ExportTable table{{QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("等级")}, n,
-                            [&](qsizetype r, int c) {
-                                return c == 0 ? card(r) : c == 1 ? name(r) : QStringLiteral("金卡%1").arg(r % 3);
-                            }};
+    const ExportTable table{
+        {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("等级")}, n, [&](qsizetype r, int c) {
+            return c == 0 ? card(r) : c == 1 ? name(r) : QStringLiteral("金卡%1").arg(r % 3);
+        }};
     writeXlsFile(table, path("big.xls"));
     const auto sheets = readXls(path("big.xls"));
     ASSERT_EQ(sheets.size(), 2u);
@@ -532,7 +551,8 @@ TEST_F(ExportFiles, WorkbookOfMoreDistinctTextsThanTheSharedTableTakes) {
         const auto [rows, cols] = xls.select(s);
         ASSERT_EQ(cols, 1u);
         ASSERT_EQ(xls.text(0, 0), "姓名");
-        for (unsigned r = 1; r < rows; ++r, ++next) ASSERT_EQ(xls.text(r, 0), text(next)) << "sheet " << s << " row " << r;
+        for (unsigned r = 1; r < rows; ++r, ++next)
+            ASSERT_EQ(xls.text(r, 0), text(next)) << "sheet " << s << " row " << r;
     }
     EXPECT_EQ(next, n);
 }
@@ -580,10 +600,10 @@ TEST(ExportExtension, AddedWhenTheLastThreeCharactersDiffer) {
         {"list.Txt", 0, "list.Txt"},
         {"list.xls", 0, "list.xls.txt"},
         {"list", 1, "list.csv"},
-        {"page.html", 2, "page.html.htm"},   // only the last three characters count
+        {"page.html", 2, "page.html.htm"}, // only the last three characters count
         {"page.htm", 2, "page.htm"},
         {"notes", 3, "notes.rtf"},
-        {"datacsv", 1, "datacsv"},           // no dot needed
+        {"datacsv", 1, "datacsv"}, // no dot needed
         {"/tmp/a.b/c", 4, "/tmp/a.b/c.xls"},
     };
     for (const auto& c : cases)
@@ -621,7 +641,7 @@ struct GridExport : ::testing::Test {
     QStringList outFiles() const { return QDir(out.path()).entryList(QDir::Files); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GridExport, DialogOffersTheFiveTypesAndCancelWritesNothing) {
     shell.fileChoices = {std::nullopt};
@@ -639,14 +659,14 @@ TEST_F(GridExport, DialogOffersTheFiveTypesAndCancelWritesNothing) {
 }
 
 TEST_F(GridExport, WritesTheShownColumnsInTheGridsOrderAndAddsTheExtension) {
-    form->grid.clickTitle(2);   // sorted by 积分
+    form->grid.clickTitle(2); // sorted by 积分
     shell.fileChoices = {FileChoice{out.file("会员"), 1}};
     exportGrid(shell, form->grid, QStringLiteral("会员资料"));
     EXPECT_EQ(readAll(out.file("会员.csv")), QStringLiteral("\uFEFF卡号,会员姓名,积分\r\n"
-                                                           "A002,\"李,四\",5\r\n"
-                                                           "A003,\"王\"\"五\"\"\",12.5\r\n"
-                                                           "A001,张三,20\r\n")
-                                                .toUtf8());
+                                                            "A002,\"李,四\",5\r\n"
+                                                            "A003,\"王\"\"五\"\"\",12.5\r\n"
+                                                            "A001,张三,20\r\n")
+                                                 .toUtf8());
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].text, "导出数据成功！");
     EXPECT_EQ(shell.messages[0].caption, "提示");
@@ -672,16 +692,16 @@ TEST_F(GridExport, WorkbookOfTheGridWithTheScreensOwnMessage) {
 // replaced: the typed name with its extension.
 TEST_F(GridExport, ReplacingAFileIsAskedAboutTheFinalName) {
     const struct {
-        const char* existing;   // the file already there
-        int type;               // chosen for the typed name 会员档案
+        const char* existing; // the file already there
+        int type;             // chosen for the typed name 会员档案
         std::vector<Answer> answers;
         bool asked;
-        bool replaced;          // 会员档案 with the type's extension is written
+        bool replaced; // 会员档案 with the type's extension is written
     } cases[] = {
         {"会员档案.xls", 4, {Answer::Yes}, true, true},
-        {"会员档案.xls", 4, {Answer::No}, true, false},   // the dialog again, then cancelled
-        {"会员档案", 4, {}, false, true},                 // the typed name is not the file written
-        {"会员档案.xls", 1, {}, false, true},             // another type, another file
+        {"会员档案.xls", 4, {Answer::No}, true, false}, // the dialog again, then cancelled
+        {"会员档案", 4, {}, false, true},               // the typed name is not the file written
+        {"会员档案.xls", 1, {}, false, true},           // another type, another file
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.existing) + " type " + std::to_string(c.type));
@@ -719,9 +739,10 @@ TEST_F(GridExport, ReplacingAFileIsAskedAboutTheFinalName) {
 // texts stay texts however they look (a card number's leading zeros, an
 // identity number too long for a number, a telephone, a yes/no column).
 TEST_F(GridExport, WorkbookHoldsTheDatabasesNumbersAsNumbersAndTextsAsText) {
-    dm.ADOConnection1.exec("insert into 会员卡信息 (会员卡号, 会员姓名, 身份证号, 手机, 积分, 口头挂失标志)"
-                           " values ('000123', '赵六', '110101199003071234', '13800000000', -3.25, 1)");
-    dm.ADOConnection1.exec("insert into 会员卡信息 (会员卡号, 会员姓名) values ('000124', '12.5')");   // no points
+    dm.ADOConnection1.exec(
+        "insert into 会员卡信息 (会员卡号, 会员姓名, 身份证号, 手机, 积分, 口头挂失标志)"
+        " values ('000123', '赵六', '110101199003071234', '13800000000', -3.25, 1)");
+    dm.ADOConnection1.exec("insert into 会员卡信息 (会员卡号, 会员姓名) values ('000124', '12.5')"); // no points
     form->grid.setColumns({{"会员卡号"}, {"会员姓名"}, {"身份证号"}, {"手机"}, {"积分"}, {"口头挂失标志"}});
     dm.ADOQuery5.openWith("select * from 会员卡信息 order by 会员卡号");
     shell.fileChoices = {FileChoice{out.file("会员档案"), 4}};

@@ -31,7 +31,7 @@ public:
     int saves = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Focus, EnterFollowsTheOrderSkippingDisabledAndEndsOnTheButton) {
     FakeShell shell;
@@ -147,10 +147,10 @@ TEST(KeyFilter, NumericFieldsDiscardOtherKeys) {
         QString kept;
     } cases[] = {
         {KeyFilter::Numeric, "12a.5", "12.5"},
-        {KeyFilter::Numeric, "1.2.3", "1.2.3"},   // several points get through
+        {KeyFilter::Numeric, "1.2.3", "1.2.3"}, // several points get through
         {KeyFilter::Numeric, "-5", "5"},
-        {KeyFilter::Numeric, "１２元", ""},        // full-width digits are not digits here
-        {KeyFilter::Numeric, "12\b3", "13"},       // Backspace is a control key
+        {KeyFilter::Numeric, "１２元", ""},  // full-width digits are not digits here
+        {KeyFilter::Numeric, "12\b3", "13"}, // Backspace is a control key
         {KeyFilter::SignedNumeric, "-5x", "-5"},
         {KeyFilter::Any, "a'b", "a'b"},
     };
@@ -195,13 +195,13 @@ TEST(Typing, KeysLandAtTheCaretAndReplaceTheSelection) {
         QString keys;
         QString kept;
     } cases[] = {
-        {"100", -1, -1, "0", "1000"},      // a text from the program: the caret at its end
-        {"100", 1, 1, "5", "1500"},        // a click inside
-        {"100", 1, 1, "\b", "00"},         // Backspace before the caret
-        {"13800138000", 3, 7, "\b", "1388000"},   // a selection inside goes whole
-        {"1", 0, 1, "1.5", "1.5"},         // the first key equal to the selected text replaces it
+        {"100", -1, -1, "0", "1000"},           // a text from the program: the caret at its end
+        {"100", 1, 1, "5", "1500"},             // a click inside
+        {"100", 1, 1, "\b", "00"},              // Backspace before the caret
+        {"13800138000", 3, 7, "\b", "1388000"}, // a selection inside goes whole
+        {"1", 0, 1, "1.5", "1.5"},              // the first key equal to the selected text replaces it
         {"1", 0, 1, "10", "10"},
-        {"1", 1, 0, "2", "2"},             // selected backwards
+        {"1", 1, 0, "2", "2"}, // selected backwards
     };
     for (const Case& c : cases) {
         FakeShell shell;
@@ -210,8 +210,10 @@ TEST(Typing, KeysLandAtTheCaretAndReplaceTheSelection) {
         f.setFocus(&f.card);
         f.moveFocusTo(f.Amount);
         EXPECT_TRUE(f.Amount.allSelected()) << "entering from the keyboard selects the whole text";
-        if (c.anchor >= 0) f.Amount.select(c.anchor, c.cursor);
-        else f.Amount.setText(c.text);
+        if (c.anchor >= 0)
+            f.Amount.select(c.anchor, c.cursor);
+        else
+            f.Amount.setText(c.text);
         f.typeText(c.keys);
         EXPECT_EQ(f.Amount.text(), c.kept) << c.text.toStdString() << " + " << c.keys.toStdString();
         EXPECT_EQ(f.Amount.selectionLength(), 0);
@@ -221,15 +223,15 @@ TEST(Typing, KeysLandAtTheCaretAndReplaceTheSelection) {
 TEST(Typing, PastedAndInputMethodTextPassesTheKeyFilter) {
     struct Case {
         QString before;
-        QString after;   // what the widget shows after the paste or the commit
+        QString after; // what the widget shows after the paste or the commit
         QString kept;
         int caret;
     } cases[] = {
         {"", "12三", "12", 2},
-        {"100", "100三", "100", 3},        // an input method commits a Chinese character
+        {"100", "100三", "100", 3}, // an input method commits a Chinese character
         {"100", "1三00", "100", 1},
-        {"100", "1２.5", "1.5", 3},         // the selection "00" replaced by a full-width 2 and ".5"
-        {"100", "10", "10", 2},            // Delete
+        {"100", "1２.5", "1.5", 3}, // the selection "00" replaced by a full-width 2 and ".5"
+        {"100", "10", "10", 2},     // Delete
     };
     for (const Case& c : cases) {
         FakeShell shell;

@@ -13,13 +13,15 @@ namespace {
 
 struct HistoryEnv : LossEnv {
     HistoryEnv() {
-        conn().exec("insert into 口头挂失记录 values "
-                    "('A001', '张三', '2026-01-01', '08:00:00', '0002', '2026-01-05', '09:00:00', '0003'), "
-                    "('A001', '张三', '2026-02-01', '08:30:00', '0002', null, null, null), "
-                    "('B001', '李四', '2026-02-03', '10:00:00', '0002', null, null, null)");
-        conn().exec("insert into 挂失记录 values ('X', 'Y', '王五', 120.5, '2026-01-01', '08:00:00', '0002'), "
-                    "('Y', 'Z', '王五', 130, '2026-03-01', '09:00:00', '0002'), "
-                    "('C1', 'C2', '赵六', 5, '2026-02-01', '10:00:00', '0002')");
+        conn().exec(
+            "insert into 口头挂失记录 values "
+            "('A001', '张三', '2026-01-01', '08:00:00', '0002', '2026-01-05', '09:00:00', '0003'), "
+            "('A001', '张三', '2026-02-01', '08:30:00', '0002', null, null, null), "
+            "('B001', '李四', '2026-02-03', '10:00:00', '0002', null, null, null)");
+        conn().exec(
+            "insert into 挂失记录 values ('X', 'Y', '王五', 120.5, '2026-01-01', '08:00:00', '0002'), "
+            "('Y', 'Z', '王五', 130, '2026-03-01', '09:00:00', '0002'), "
+            "('C1', 'C2', '赵六', 5, '2026-02-01', '10:00:00', '0002')");
     }
     LossHistory& fromMenu(const QString& item) {
         main().menuItem("查询报表", item)->click();
@@ -41,7 +43,7 @@ struct HistoryEnv : LossEnv {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(LossHistory, EachOpenerGivesItsCaptionAndList) {
     HistoryEnv env;
@@ -120,7 +122,7 @@ TEST(LossHistory, TitleClicksSortAndFindMovesToAMatch) {
     LossHistory& formal = env.fromMenu("会员卡正式挂失/换卡历史记录");
     formal.showAllButton.click();
     EXPECT_EQ(formal.grid.hint(), "单击列头可实现排序");
-    formal.grid.clickTitle(4);   // 日期
+    formal.grid.clickTitle(4); // 日期
     EXPECT_EQ(HistoryEnv::listed(formal, "旧卡号"), QStringList({"X", "C1", "Y"}));
     EXPECT_EQ(formal.grid.find("赵六"), 1);
 }

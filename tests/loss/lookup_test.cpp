@@ -20,10 +20,12 @@ Screen screenOf(Tkoutou& s) { return {s, s.lookup, s.confirmButton}; }
 Screen screenOf(Tguashi& s) { return {s, s.lookup, s.confirmButton}; }
 
 enum class Which { Verbal, Formal };
-Screen open(LossEnv& env, Which which) { return which == Which::Verbal ? screenOf(env.verbal()) : screenOf(env.formal()); }
+Screen open(LossEnv& env, Which which) {
+    return which == Which::Verbal ? screenOf(env.verbal()) : screenOf(env.formal());
+}
 const char* nameOf(Which which) { return which == Which::Verbal ? "verbal" : "formal"; }
 
-}  // namespace
+} // namespace
 
 TEST(LossLookup, AFoundCardFillsTheMemberFieldsAndEnablesConfirm) {
     LossEnv env;
@@ -59,8 +61,18 @@ TEST(LossLookup, ARefusedCardShowsNoMemberAndLeavesConfirmDisabled) {
         QString message, caption;
         std::vector<QString> opened;
     } cases[] = {
-        {Which::Verbal, "OLD1", Answer::Ok, "此卡已经挂失，不能使用,需要打开挂失记录吗？", "系统提示", {"全部挂失历史记录"}},
-        {Which::Formal, "OLD1", Answer::Ok, "此卡已经挂失，不能使用,需要打开挂失记录吗？", "系统提示", {"全部挂失历史记录"}},
+        {Which::Verbal,
+         "OLD1",
+         Answer::Ok,
+         "此卡已经挂失，不能使用,需要打开挂失记录吗？",
+         "系统提示",
+         {"全部挂失历史记录"}},
+        {Which::Formal,
+         "OLD1",
+         Answer::Ok,
+         "此卡已经挂失，不能使用,需要打开挂失记录吗？",
+         "系统提示",
+         {"全部挂失历史记录"}},
         {Which::Formal, "OLD1", Answer::Cancel, "此卡已经挂失，不能使用,需要打开挂失记录吗？", "系统提示", {}},
         {Which::Verbal, "nobody", Answer::Ok, "此卡号不存在！", "提示！", {}},
         {Which::Formal, "nobody", Answer::Ok, "此卡号不存在！", "提示！", {}},
@@ -96,8 +108,8 @@ TEST(LossLookup, EditingTheCardNumberAfterALookupDisablesConfirmUntilTheNextLook
         LossEnv::lookUp(s.form, s.lookup, "A001");
         ASSERT_TRUE(s.confirm.enabled());
         s.form.moveFocusTo(s.lookup.cardNumber);
-        s.lookup.cardNumber.select(4, 4);   // the caret after "A001"
-        s.form.typeText("9");               // now "A0019", not looked up
+        s.lookup.cardNumber.select(4, 4); // the caret after "A001"
+        s.form.typeText("9");             // now "A0019", not looked up
         ASSERT_EQ(s.lookup.cardNumber.text(), "A0019");
         EXPECT_FALSE(s.confirm.enabled()) << nameOf(which);
         EXPECT_EQ(s.lookup.memberName.text(), "") << nameOf(which) << ": the member shown was another card's";
@@ -133,7 +145,7 @@ TEST(LossLookup, FuzzySearchListsMatchesAndAPickShowsTheMember) {
     env.conn().exec("update 会员卡信息 set 固定电话=null where 会员卡号='A003'");
     Tguashi& s = env.formal();
     LossEnv::lookUp(s, s.lookup, "A003");
-    s.typeText("N9");   // a new number typed, then a search instead
+    s.typeText("N9"); // a new number typed, then a search instead
     s.moveFocusTo(s.lookup.memberName);
     s.lookup.memberName.selectAll();
     s.typeText("张\r");
@@ -162,7 +174,7 @@ TEST(LossLookup, FuzzySearchListsMatchesAndAPickShowsTheMember) {
 TEST(LossLookup, APickedCardThatIsGoneOrReplacedIsRefused) {
     const struct Case {
         Which screen;
-        bool replaced;   // else deleted
+        bool replaced; // else deleted
         QString message, caption;
         bool panelShown;
     } cases[] = {
@@ -176,8 +188,10 @@ TEST(LossLookup, APickedCardThatIsGoneOrReplacedIsRefused) {
         Screen s = open(env, c.screen);
         s.form.moveFocusTo(s.lookup.memberName);
         s.form.typeText("张\r");
-        if (c.replaced) env.conn().exec("insert into 挂失记录 (旧卡号, 新卡号) values ('A001', 'B001')");
-        else env.conn().exec("delete from 会员卡信息");
+        if (c.replaced)
+            env.conn().exec("insert into 挂失记录 (旧卡号, 新卡号) values ('A001', 'B001')");
+        else
+            env.conn().exec("delete from 会员卡信息");
         env.shell.answers = {Answer::Cancel};
         s.lookup.searchGrid.doubleClick(0);
         ASSERT_EQ(env.shell.messageTexts(), QStringList{c.message}) << nameOf(c.screen);

@@ -19,23 +19,26 @@ struct LossEnv : testing_support::ProgramEnv {
         members::install(program);
         points::install(program);
         loss::install(program);
-        conn().exec("insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金, 自动变卡下限, 自动变卡上限) "
-                    "values ('金卡', 1, 1, 1, 0, 0)");
+        conn().exec(
+            "insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金, 自动变卡下限, 自动变卡上限) "
+            "values ('金卡', 1, 1, 1, 0, 0)");
     }
 
     // A member; points nullopt stores NULL.
     void member(const QString& card, const QString& name = "张三", std::optional<double> points = 120.5,
                 bool verballyLost = false) {
-        conn().exec("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 会员生日, 积分, 地址, 固定电话, 手机, "
-                    "起用日期, 口头挂失标志) values (?, '金卡', ?, '女', '110101199003071234', '3-7', ?, '人民路1号', "
-                    "'010-1', '139', '2025-01-02', ?)",
-                    {card, name, points ? db::Value(*points) : db::Value(), verballyLost});
+        conn().exec(
+            "insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 会员生日, 积分, 地址, 固定电话, 手机, "
+            "起用日期, 口头挂失标志) values (?, '金卡', ?, '女', '110101199003071234', '3-7', ?, '人民路1号', "
+            "'010-1', '139', '2025-01-02', ?)",
+            {card, name, points ? db::Value(*points) : db::Value(), verballyLost});
     }
     // An open verbal loss record.
     void openRecord(const QString& card, const QString& date = "2026-01-01") {
-        conn().exec("insert into 口头挂失记录 (会员卡号, 会员姓名, 口头挂失日期, 口头挂失时间, 挂失经手人) "
-                    "values (?, '张三', ?, '08:00:00', '0002')",
-                    {card, date});
+        conn().exec(
+            "insert into 口头挂失记录 (会员卡号, 会员姓名, 口头挂失日期, 口头挂失时间, 挂失经手人) "
+            "values (?, '张三', ?, '08:00:00', '0002')",
+            {card, date});
     }
 
     // The screens, opened from the menu as the operator opens them.
@@ -84,7 +87,8 @@ struct LossEnv : testing_support::ProgramEnv {
     QStringList everyTable() {
         QStringList all;
         for (const char* table : {"会员卡信息", "流水记录", "消费记录", "挂失记录", "口头挂失记录", "礼品使用记录"})
-            all << QString::fromUtf8(table) << rows(QStringLiteral("select * from %1 order by rowid").arg(QString::fromUtf8(table)));
+            all << QString::fromUtf8(table)
+                << rows(QStringLiteral("select * from %1 order by rowid").arg(QString::fromUtf8(table)));
         return all;
     }
     std::vector<QString> openWindows() {

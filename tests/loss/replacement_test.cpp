@@ -21,18 +21,21 @@ const QString kMemberColumns = "卡类别, 会员姓名, 性别, 身份证号, �
 void memberWithHistory(LossEnv& env, const QString& card) {
     env.member(card, "张三", 120.5, true);
     env.openRecord(card);
-    env.conn().exec("insert into 流水记录 (编号, 会员卡号, 会员姓名, 增减积分, 增减原因, 日期) values "
-                    "('0000000001', ?1, '张三', 100, '购物消费', '2026-01-01'), "
-                    "('0000000002', ?1, '张三', -5, '退货减积分', '2026-01-02'), "
-                    "('0000000003', ?1, '张三', -20, '兑换积分', '2026-01-03')",
-                    {card});
-    env.conn().exec("insert into 消费记录 (编号, 会员卡号, 商品, 消费金额, 增减原因, 日期) values "
-                    "('0000000001', ?1, '苹果', 100, '购物消费', '2026-01-01'), "
-                    "('0000000002', ?1, '苹果', -5, '退货减积分', '2026-01-02')",
-                    {card});
-    env.conn().exec("insert into 礼品使用记录 (单据号, 会员卡号, 礼品名称, 数量, 日期) values "
-                    "('0000000003', ?, '雨伞', 1, '2026-01-03')",
-                    {card});
+    env.conn().exec(
+        "insert into 流水记录 (编号, 会员卡号, 会员姓名, 增减积分, 增减原因, 日期) values "
+        "('0000000001', ?1, '张三', 100, '购物消费', '2026-01-01'), "
+        "('0000000002', ?1, '张三', -5, '退货减积分', '2026-01-02'), "
+        "('0000000003', ?1, '张三', -20, '兑换积分', '2026-01-03')",
+        {card});
+    env.conn().exec(
+        "insert into 消费记录 (编号, 会员卡号, 商品, 消费金额, 增减原因, 日期) values "
+        "('0000000001', ?1, '苹果', 100, '购物消费', '2026-01-01'), "
+        "('0000000002', ?1, '苹果', -5, '退货减积分', '2026-01-02')",
+        {card});
+    env.conn().exec(
+        "insert into 礼品使用记录 (单据号, 会员卡号, 礼品名称, 数量, 日期) values "
+        "('0000000003', ?, '雨伞', 1, '2026-01-03')",
+        {card});
 }
 
 // The card's lookup in a screen opened from the menu: the question asked,
@@ -83,13 +86,14 @@ QString saidByModifyDialog(LossEnv& env, const QString& card) {
     return env.shell.lastMessage();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Replacement, TheNewNumberTakesOverTheMemberAndItsHistory) {
     LossEnv env;
     memberWithHistory(env, "X");
     env.member("W", "李四", 7);
-    env.conn().exec("insert into 流水记录 (编号, 会员卡号, 增减积分, 增减原因) values ('0000000004', 'W', 7, '购物消费')");
+    env.conn().exec(
+        "insert into 流水记录 (编号, 会员卡号, 增减积分, 增减原因) values ('0000000004', 'W', 7, '购物消费')");
     const QString memberBefore = env.rows("select " + kMemberColumns + " from 会员卡信息 where 会员卡号='X'").join("");
     env.main().currentLogin = {"0007", ""};
     Tguashi& s = env.formal();
@@ -124,11 +128,11 @@ TEST(Replacement, TheNewNumberTakesOverTheMemberAndItsHistory) {
     // The purchase screen finds the member and the history under the new number.
     EXPECT_EQ(askedByPurchaseLookup(env, "增加积分", "购物或换货增加积分", "Y"), "");
     auto& purchase = dynamic_cast<points::Tzengjiajifen&>(*env.shell.childWindow("购物或换货增加积分"));
-    EXPECT_EQ(QStringList({purchase.lookup.category.text(), purchase.lookup.balance.text(),
-                           purchase.lookup.issueDate.text(), purchase.lookup.birthday.text(),
-                           purchase.lookup.purchaseCount.text(), purchase.lookup.totalPoints.text(),
-                           purchase.lookup.lastGoods.text()}),
-              QStringList({"金卡", "120.5", "2025-01-02", "3-7", "2", "95", "苹果"}));
+    EXPECT_EQ(
+        QStringList({purchase.lookup.category.text(), purchase.lookup.balance.text(), purchase.lookup.issueDate.text(),
+                     purchase.lookup.birthday.text(), purchase.lookup.purchaseCount.text(),
+                     purchase.lookup.totalPoints.text(), purchase.lookup.lastGoods.text()}),
+        QStringList({"金卡", "120.5", "2025-01-02", "3-7", "2", "95", "苹果"}));
 }
 
 TEST(Replacement, ReplacingTwiceLeavesTwoRecordsAndBothOldNumbersAreRefusedEverywhere) {
@@ -215,8 +219,8 @@ TEST(Replacement, TheReplacementActsOnTheLookedUpMemberAsStoredNow) {
     env.member("X", "张三", 100);
     Tguashi& s = env.formal();
     LossEnv::lookUp(s, s.lookup, "X");
-    env.conn().exec("update 会员卡信息 set 积分=130 where 会员卡号='X'");   // a purchase in another window
-    s.lookup.memberName.setText("王五");                                    // typed, never searched
+    env.conn().exec("update 会员卡信息 set 积分=130 where 会员卡号='X'"); // a purchase in another window
+    s.lookup.memberName.setText("王五");                                  // typed, never searched
     s.typeText("Y");
     s.confirmButton.click();
     EXPECT_EQ(env.rows("select 会员姓名, 原有积分 from 挂失记录"), QStringList{"张三|130"});
@@ -227,7 +231,7 @@ TEST(LossSave, AFailureInsideASaveLeavesEveryTableUnchangedAndTheScreenAsItWas) 
     const struct Case {
         const char* what;
         bool formal;
-        int choice;   // verbal screen
+        int choice; // verbal screen
         const char* fault;
     } cases[] = {
         {"replacement: the loss record", true, 0,

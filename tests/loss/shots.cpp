@@ -29,7 +29,7 @@ bool shoot(kit::Form& form, const QString& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     testing_support::ShotsApp app(argc, argv);
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     env.member("80012345", "王小明", 620.5);
     env.member("80012346", "王小红", 35, true);
     env.member("80012347", "李娜", 1280);
-    env.conn().exec("update 会员卡信息 set 地址='北京市东城区和平里大街12号', 手机='13812345678' where 会员卡号='80012345'");
+    env.conn().exec(
+        "update 会员卡信息 set 地址='北京市东城区和平里大街12号', 手机='13812345678' where 会员卡号='80012345'");
 
     loss::Tkoutou& verbal = env.verbal();
     LossEnv::lookUp(verbal, verbal.lookup, "80012345");

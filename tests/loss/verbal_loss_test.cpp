@@ -13,7 +13,7 @@ const QString kOpenRecords =
 QString flagOf(LossEnv& env, const QString& card) {
     return env.value("select 口头挂失标志 from 会员卡信息 where 会员卡号=?", {card});
 }
-}  // namespace
+} // namespace
 
 TEST(VerbalLoss, AReportSetsTheFlagOpensARecordAndResetsTheScreen) {
     LossEnv env;
@@ -49,7 +49,7 @@ TEST(VerbalLoss, AChoiceThatDoesNotFitTheFlagIsRefusedUntilTheCardIsLookedUpAgai
         LossEnv env;
         env.member("A001");
         Tkoutou& s = env.verbal();
-        if (c.choice == Tkoutou::kReport) env.verbalLoss(s, "A001", Tkoutou::kReport);   // the first report
+        if (c.choice == Tkoutou::kReport) env.verbalLoss(s, "A001", Tkoutou::kReport); // the first report
         env.shell.messages.clear();
         const QStringList before = env.everyTable();
 
@@ -73,8 +73,9 @@ TEST(VerbalLoss, ACancellationClosesEveryOpenRecordAtOnceAndALaterReportAddsARec
     env.openRecord("A001", "2026-01-01");
     env.openRecord("A001", "2026-02-01");
     env.openRecord("B001", "2026-02-01");
-    env.conn().exec("insert into 口头挂失记录 values ('A001', '张三', '2025-01-01', '08:00:00', '0002', '2025-02-01', "
-                    "'09:00:00', '0003')");
+    env.conn().exec(
+        "insert into 口头挂失记录 values ('A001', '张三', '2025-01-01', '08:00:00', '0002', '2025-02-01', "
+        "'09:00:00', '0003')");
     env.main().currentLogin = {"0007", ""};
     Tkoutou& s = env.verbal();
     env.verbalLoss(s, "A001", Tkoutou::kCancel);
@@ -82,14 +83,15 @@ TEST(VerbalLoss, ACancellationClosesEveryOpenRecordAtOnceAndALaterReportAddsARec
     EXPECT_EQ(env.shell.messages[0].caption, "提示！");
     EXPECT_EQ(flagOf(env, "A001"), "0");
     EXPECT_EQ(flagOf(env, "B001"), "1");
-    const QStringList closings =
-        env.rows("select distinct 取消挂失日期, 取消挂失时间, 取消挂失经手人 from 口头挂失记录 "
-                 "where 会员卡号='A001' and 口头挂失日期 >= '2026-01-01'");
+    const QStringList closings = env.rows(
+        "select distinct 取消挂失日期, 取消挂失时间, 取消挂失经手人 from 口头挂失记录 "
+        "where 会员卡号='A001' and 口头挂失日期 >= '2026-01-01'");
     ASSERT_EQ(closings.size(), 1) << "one date, time and operator for both";
     EXPECT_TRUE(closings[0].startsWith(QDate::currentDate().toString(Qt::ISODate) + "|")) << closings[0].toStdString();
     EXPECT_TRUE(closings[0].endsWith("|0007"));
-    EXPECT_EQ(env.rows("select 取消挂失日期, 取消挂失时间, 取消挂失经手人 from 口头挂失记录 where 口头挂失日期='2025-01-01'"),
-              QStringList{"2025-02-01|09:00:00|0003"})
+    EXPECT_EQ(
+        env.rows("select 取消挂失日期, 取消挂失时间, 取消挂失经手人 from 口头挂失记录 where 口头挂失日期='2025-01-01'"),
+        QStringList{"2025-02-01|09:00:00|0003"})
         << "a closed record is never changed again";
     EXPECT_EQ(env.rows(kOpenRecords, {"B001"}).size(), 1) << "another card's record stays open";
 
@@ -105,7 +107,7 @@ TEST(VerbalLoss, TheReportActsOnTheLookedUpMemberNotOnEditedFields) {
     env.member("A001", "张三");
     Tkoutou& s = env.verbal();
     LossEnv::lookUp(s, s.lookup, "A001");
-    s.lookup.memberName.setText("王五");   // typed into the search field, never searched
+    s.lookup.memberName.setText("王五"); // typed into the search field, never searched
     s.confirmButton.click();
     EXPECT_EQ(env.value("select 会员姓名 from 口头挂失记录 where 会员卡号='A001'"), "张三");
 }

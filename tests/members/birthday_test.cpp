@@ -12,17 +12,18 @@ TEST(BirthdayFromIdNumber, TakesTheDatePartByLength) {
     const struct Case {
         const char* id;
         std::optional<QString> text;
-    } cases[] = {
-        {"110105198503151234", "1985-03-15"},
-        {"11010519850315123X", "1985-03-15"},
-        {"110105850315123", "1985-03-15"},
-        {"110105500315123", "1950-03-15"},   // fifteen digits: always born in the 1900s
-        {"110105000101123", "1900-01-01"},
-        {"11010519850230123X", "1985-02-30"},   // read as it stands; the date check comes later
-        {"1101051985031512", std::nullopt},
-        {"1101051985031512345", std::nullopt},
-        {"", std::nullopt},
-    };
+    } cases[] =
+        {
+            {"110105198503151234", "1985-03-15"},
+            {"11010519850315123X", "1985-03-15"},
+            {"110105850315123", "1985-03-15"},
+            {"110105500315123", "1950-03-15"}, // fifteen digits: always born in the 1900s
+            {"110105000101123", "1900-01-01"},
+            {"11010519850230123X", "1985-02-30"}, // read as it stands; the date check comes later
+            {"1101051985031512", std::nullopt},
+            {"1101051985031512345", std::nullopt},
+            {"", std::nullopt},
+        };
     for (const Case& c : cases) EXPECT_EQ(birthDateText(QString::fromUtf8(c.id)), c.text) << c.id;
 }
 

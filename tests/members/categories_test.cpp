@@ -46,7 +46,7 @@ QString fields(const members::CategoryForm& f) {
     return QStringList{f.categoryName.text(), f.ratio.text(), f.lowerBound.text(), f.upperBound.text()}.join('|');
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(CategoryFixture, OpensFromTheMenuWithAFreshFormOncePerCaption) {
     addCategory("金卡");
@@ -68,7 +68,7 @@ TEST(CategoryEnterOrder, FollowsTheBoundsSwitchOnBothScreens) {
     const struct Case {
         bool automatic;
         bool modifyDialog;
-        QStringList walk;   // from the name field
+        QStringList walk; // from the name field
     } cases[] = {
         {false, false, {"ratio", "allowGifts", "allowCash", "saveButton"}},
         {true, false, {"ratio", "allowGifts", "allowCash", "lowerBound", "upperBound", "saveButton"}},
@@ -101,14 +101,23 @@ TEST(CategoryAdd, StoresAcceptedCategoriesAndResetsTheForm) {
         bool automatic;
         std::vector<Range> existing;
         Entry entry;
-        QString row;   // ratio|gifts|cash|lower|upper
+        QString row; // ratio|gifts|cash|lower|upper
     } cases[] = {
         {"bounds off store 0 and 0, an empty ratio is 1, a quote is kept",
-         false, {{"金卡", 0, 100}}, {.name = "O'Neil卡", .ratio = "", .gifts = false}, "1|0|1|0|0"},
-        {"next to an existing range", true, {{"金卡", 0, 100}},
-         {.name = "银卡", .ratio = "2.5", .lower = "101", .upper = "200", .cash = false}, "2.5|1|0|101|200"},
-        {"bounds compare as numbers, not as texts", true, {{"金卡", 20, 30}},
-         {.name = "银卡", .ratio = "10", .lower = "100", .upper = "200"}, "10|1|1|100|200"},
+         false,
+         {{"金卡", 0, 100}},
+         {.name = "O'Neil卡", .ratio = "", .gifts = false},
+         "1|0|1|0|0"},
+        {"next to an existing range",
+         true,
+         {{"金卡", 0, 100}},
+         {.name = "银卡", .ratio = "2.5", .lower = "101", .upper = "200", .cash = false},
+         "2.5|1|0|101|200"},
+        {"bounds compare as numbers, not as texts",
+         true,
+         {{"金卡", 20, 30}},
+         {.name = "银卡", .ratio = "10", .lower = "100", .upper = "200"},
+         "10|1|1|100|200"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -136,28 +145,68 @@ TEST(CategoryAdd, RefusalsLeaveTheDatabaseAlone) {
         Entry entry;
         QString message;
         QString focus;
-        QString fieldsAfter;   // name|ratio|lower|upper
+        QString fieldsAfter; // name|ratio|lower|upper
     } cases[] = {
         {"empty name", false, {}, {.name = "", .ratio = "2"}, kNoName, "categoryName", "|2||"},
         {"ratio 0", false, {}, {.name = "金卡", .ratio = "0"}, kRatio, "ratio", "金卡|0||"},
-        {"ratio not a number", false, {}, {.name = "金卡", .ratio = "1.2.3"},
-         "积分比例“1.2.3”不是有效的数字，请重新输入！", "ratio", "金卡|1.2.3||"},
+        {"ratio not a number",
+         false,
+         {},
+         {.name = "金卡", .ratio = "1.2.3"},
+         "积分比例“1.2.3”不是有效的数字，请重新输入！",
+         "ratio",
+         "金卡|1.2.3||"},
         {"empty bounds become 0 and 0", true, {}, {.name = "金卡"}, kOrder, "upperBound", "金卡|1|0|0"},
         {"equal bounds", true, {}, {.name = "金卡", .lower = "5", .upper = "5"}, kOrder, "upperBound", "金卡|1|5|5"},
-        {"lower bound not a number", true, {}, {.name = "金卡", .lower = "1..5", .upper = "9"},
-         "积分下限“1..5”不是有效的数字，请重新输入！", "lowerBound", "金卡|1|1..5|9"},
-        {"upper bound not a number", true, {}, {.name = "金卡", .lower = "1", .upper = "2.0.0"},
-         "积分上限“2.0.0”不是有效的数字，请重新输入！", "upperBound", "金卡|1|1|2.0.0"},
-        {"shared end", true, {{"金卡", 0, 100}}, {.name = "银卡", .lower = "100", .upper = "200"}, kOverlap, "upperBound",
+        {"lower bound not a number",
+         true,
+         {},
+         {.name = "金卡", .lower = "1..5", .upper = "9"},
+         "积分下限“1..5”不是有效的数字，请重新输入！",
+         "lowerBound",
+         "金卡|1|1..5|9"},
+        {"upper bound not a number",
+         true,
+         {},
+         {.name = "金卡", .lower = "1", .upper = "2.0.0"},
+         "积分上限“2.0.0”不是有效的数字，请重新输入！",
+         "upperBound",
+         "金卡|1|1|2.0.0"},
+        {"shared end",
+         true,
+         {{"金卡", 0, 100}},
+         {.name = "银卡", .lower = "100", .upper = "200"},
+         kOverlap,
+         "upperBound",
          "银卡|1|100|200"},
-        {"another's lower bound inside", true, {{"金卡", 100, 200}}, {.name = "银卡", .lower = "0", .upper = "150"},
-         kOverlap, "upperBound", "银卡|1|0|150"},
-        {"another's upper bound inside", true, {{"金卡", 0, 100}}, {.name = "银卡", .lower = "50", .upper = "150"},
-         kOverlap, "upperBound", "银卡|1|50|150"},
-        {"range inside another", true, {{"金卡", 0, 100}}, {.name = "银卡", .lower = "10", .upper = "20"}, kOverlap,
-         "upperBound", "银卡|1|10|20"},
-        {"numeric, not text, comparison", true, {{"金卡", 20, 30}}, {.name = "银卡", .lower = "3", .upper = "100"},
-         kOverlap, "upperBound", "银卡|1|3|100"},
+        {"another's lower bound inside",
+         true,
+         {{"金卡", 100, 200}},
+         {.name = "银卡", .lower = "0", .upper = "150"},
+         kOverlap,
+         "upperBound",
+         "银卡|1|0|150"},
+        {"another's upper bound inside",
+         true,
+         {{"金卡", 0, 100}},
+         {.name = "银卡", .lower = "50", .upper = "150"},
+         kOverlap,
+         "upperBound",
+         "银卡|1|50|150"},
+        {"range inside another",
+         true,
+         {{"金卡", 0, 100}},
+         {.name = "银卡", .lower = "10", .upper = "20"},
+         kOverlap,
+         "upperBound",
+         "银卡|1|10|20"},
+        {"numeric, not text, comparison",
+         true,
+         {{"金卡", 20, 30}},
+         {.name = "银卡", .lower = "3", .upper = "100"},
+         kOverlap,
+         "upperBound",
+         "银卡|1|3|100"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -203,7 +252,7 @@ struct Change {
     std::optional<QString> ratio, lower, upper;
 };
 
-}  // namespace
+} // namespace
 
 TEST(CategoryModify, FillsTheDialogFromTheSelectedRow) {
     for (bool automatic : {true, false}) {
@@ -234,23 +283,42 @@ TEST(CategoryModify, SavesOrRefuses) {
     const struct Case {
         const char* what;
         bool automatic;
-        int row;   // selected: 0 金卡 0..100, 1 银卡 101..200
+        int row; // selected: 0 金卡 0..100, 1 银卡 101..200
         Change change;
-        QString message;   // empty: saved
+        QString message; // empty: saved
         QString row0, row1;
-        QString focus = {};   // after a refusal
+        QString focus = {}; // after a refusal
     } cases[] = {
         {"bounds unchanged pass the range test", true, 0, {.ratio = "3"}, {}, "3|1|1|0|100", "1|1|1|101|200"},
         {"own range may shrink", true, 1, {.lower = "150"}, {}, "1|1|1|0|100", "1|1|1|150|200"},
         {"bounds off are written back as stored", false, 1, {.ratio = "4"}, {}, "1|1|1|0|100", "4|1|1|101|200"},
-        {"grows into the next range", true, 0, {.upper = "150"}, kOverlap, "1|1|1|0|100", "1|1|1|101|200", "upperBound"},
+        {"grows into the next range",
+         true,
+         0,
+         {.upper = "150"},
+         kOverlap,
+         "1|1|1|0|100",
+         "1|1|1|101|200",
+         "upperBound"},
         {"meets the previous range", true, 1, {.lower = "100"}, kOverlap, "1|1|1|0|100", "1|1|1|101|200", "upperBound"},
         {"equal bounds", true, 0, {.lower = "100"}, kOrder, "1|1|1|0|100", "1|1|1|101|200", "upperBound"},
         {"ratio 0", true, 0, {.ratio = "0"}, kRatio, "1|1|1|0|100", "1|1|1|101|200", "ratio"},
-        {"ratio not a number", true, 0, {.ratio = "1.2.3"}, "积分比例“1.2.3”不是有效的数字，请重新输入！",
-         "1|1|1|0|100", "1|1|1|101|200", "ratio"},
-        {"upper bound not a number", true, 0, {.upper = "1.0.0"}, "积分上限“1.0.0”不是有效的数字，请重新输入！",
-         "1|1|1|0|100", "1|1|1|101|200", "upperBound"},
+        {"ratio not a number",
+         true,
+         0,
+         {.ratio = "1.2.3"},
+         "积分比例“1.2.3”不是有效的数字，请重新输入！",
+         "1|1|1|0|100",
+         "1|1|1|101|200",
+         "ratio"},
+        {"upper bound not a number",
+         true,
+         0,
+         {.upper = "1.0.0"},
+         "积分上限“1.0.0”不是有效的数字，请重新输入！",
+         "1|1|1|0|100",
+         "1|1|1|101|200",
+         "upperBound"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -286,8 +354,8 @@ TEST(CategoryModify, SavesOrRefuses) {
         // The list shows what the database holds.
         const db::Result& shown = f.categoryGrid.query().result();
         ASSERT_EQ(shown.rowCount(), 2) << c.what;
-        EXPECT_EQ(shown.text(c.row, shown.columnIndex("积分比例")), c.row == 0 ? c.row0.section('|', 0, 0)
-                                                                                : c.row1.section('|', 0, 0))
+        EXPECT_EQ(shown.text(c.row, shown.columnIndex("积分比例")),
+                  c.row == 0 ? c.row0.section('|', 0, 0) : c.row1.section('|', 0, 0))
             << c.what;
     }
 }

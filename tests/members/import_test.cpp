@@ -16,8 +16,8 @@ using kit::Icon;
 
 namespace {
 
-const QStringList kHeadings = {"会员卡号", "卡类别", "会员姓名", "性别", "身份证号", "生日类型", "生日",
-                               "积分", "地址", "固定电话", "起用日期", "手机", "照片路径"};
+const QStringList kHeadings = {"会员卡号", "卡类别", "会员姓名", "性别",     "身份证号", "生日类型", "生日",
+                               "积分",     "地址",   "固定电话", "起用日期", "手机",     "照片路径"};
 
 // A sheet row by the cells that matter here; the rest stay empty.
 struct SheetRow {
@@ -61,7 +61,7 @@ struct ImportEnv : MembersEnv {
             dialogClosed = d.isClosing();
         });
     }
-    bool dialogClosed = false;   // whether the last run closed the dialog
+    bool dialogClosed = false; // whether the last run closed the dialog
     qsizetype memberCount() { return count("select * from 会员卡信息"); }
 };
 
@@ -82,13 +82,14 @@ TEST(MemberImport, PathOfBlanksIsRefusedAndFocusesThePath) {
 TEST(MemberImport, ImportsRowsSkipsCardlessOnesAndNormalisesEveryMember) {
     ImportEnv env;
     // An older member without a birthday or issue date is normalised too.
-    env.addMember({.card = "old", .name = "老会员", .points = std::nullopt, .startDate = "", .birthday = "", .monthDay = ""});
+    env.addMember(
+        {.card = "old", .name = "老会员", .points = std::nullopt, .startDate = "", .birthday = "", .monthDay = ""});
     const QString path = env.workbook({
         {.card = "A1", .name = "三月", .birthday = "1990-03-15", .points = "12.5", .issueDate = "2020/1/2"},
         {.card = "", .name = "无卡号"},
         {.card = "A2", .category = "不存在的类别", .name = "空白"},
     });
-    env.runImport(path, "");   // an empty sheet name reads sheet1
+    env.runImport(path, ""); // an empty sheet name reads sheet1
 
     ASSERT_EQ(env.shell.messages.size(), 1u);
     EXPECT_EQ(env.shell.messages[0].text, "从EXCEL批量导入会员档案成功!");
@@ -119,19 +120,28 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
     struct Case {
         const char* what;
         std::function<QString(ImportEnv&)> make;
-        QStringList expected;   // fragments of the report and the message
+        QStringList expected; // fragments of the report and the message
         QString sheet = "sheet1";
     };
     const QString longName(members::kMaxCellLength + 1, QChar(0x4E2D));
     const std::vector<Case> cases = {
-        {"repeated card", [](ImportEnv& e) { return e.workbook({{.card = "B1"}, {.card = "B2"}, {.card = "B1"}}); },
+        {"repeated card",
+         [](ImportEnv& e) {
+             return e.workbook({{.card = "B1"}, {.card = "B2"}, {.card = "B1"}});
+         },
          {"第2、4行：会员卡号“B1”在表中重复"}},
-        {"card of a member", [](ImportEnv& e) { return e.workbook({{.card = "B2"}, {.card = "old"}}); },
+        {"card of a member",
+         [](ImportEnv& e) {
+             return e.workbook({{.card = "B2"}, {.card = "old"}});
+         },
          {"第3行：会员卡号“old”已经存在"}},
         {"bad date and number",
-         [](ImportEnv& e) { return e.workbook({{.card = "B3", .birthday = "1990-02-30"}, {.card = "B4", .points = "1.2.3"}}); },
+         [](ImportEnv& e) {
+             return e.workbook({{.card = "B3", .birthday = "1990-02-30"}, {.card = "B4", .points = "1.2.3"}});
+         },
          {"第2行：生日“1990-02-30”不是日期", "第3行：积分“1.2.3”不是数字"}},
-        {"cell too long", [longName](ImportEnv& e) { return e.workbook({{.card = "B5", .name = longName}}); },
+        {"cell too long",
+         [longName](ImportEnv& e) { return e.workbook({{.card = "B5", .name = longName}}); },
          {"第2行：“会员姓名”超过255个字符"}},
         {"missing heading",
          [](ImportEnv& e) {
@@ -141,10 +151,15 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
              return e.workbook({{.card = "B6"}}, h);
          },
          {"第1行缺少列标题：积分、照片路径"}},
-        {"no such sheet", [](ImportEnv& e) { return e.workbook({{.card = "B7"}}); }, {"没有名为“其他”的工作表"}, "其他"},
+        {"no such sheet",
+         [](ImportEnv& e) { return e.workbook({{.card = "B7"}}); },
+         {"没有名为“其他”的工作表"},
+         "其他"},
         // Saved by LibreOffice Calc with a 9,000-character name: FreeXL cannot read it.
-        {"text over several records", [](ImportEnv&) { return QString(KORVANA_TEST_DATA "/long_text_libreoffice.xls"); },
-         {"long_text_libreoffice.xls”不是Excel 97-2003工作簿（.xls），或文件已损坏！"}, "long_lo"},
+        {"text over several records",
+         [](ImportEnv&) { return QString(KORVANA_TEST_DATA "/long_text_libreoffice.xls"); },
+         {"long_text_libreoffice.xls”不是Excel 97-2003工作簿（.xls），或文件已损坏！"},
+         "long_lo"},
         {"not a workbook",
          [](ImportEnv& e) {
              QFile f(e.home.path() + "/plain.xls");
@@ -172,7 +187,8 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
         env.runImport(path, c.sheet, false, &report);
         ASSERT_EQ(env.shell.messages.size(), 1u);
         EXPECT_EQ(env.shell.messages[0].icon, Icon::Error);
-        EXPECT_TRUE(env.shell.messages[0].text.startsWith("EXCEL文件有错误，没有导入任何会员！")) << env.shell.messages[0].text.toStdString();
+        EXPECT_TRUE(env.shell.messages[0].text.startsWith("EXCEL文件有错误，没有导入任何会员！"))
+            << env.shell.messages[0].text.toStdString();
         for (const QString& fragment : c.expected) {
             EXPECT_TRUE(report.contains(fragment)) << report.toStdString();
             EXPECT_TRUE(env.shell.messages[0].text.contains(fragment)) << env.shell.messages[0].text.toStdString();
@@ -225,4 +241,4 @@ TEST(MemberImport, SampleWorkbookIsWrittenOnStartAndImports) {
     EXPECT_EQ(sheet.rows[0].values[6], "1990-03-15");
 }
 
-}  // namespace
+} // namespace

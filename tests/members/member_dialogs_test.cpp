@@ -17,10 +17,10 @@ namespace {
 const QString kReplaced = "此卡已经挂失，不能使用!";
 const QString kWrongCategory =
     "必须为会员选择一个正确的卡类别！否则无法进行积分！如果你还没有设置卡类别，请到“卡类别设置”中进行设置！!";
-const QString kSharedId =
-    "该身份证号码已经存在，继续用此身份证号码请点“确定”！否则请点“取消”后重新输入身份证号码！";
-const QString kStored = "会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 生日类型, 生日, 会员生日, 积分, 地址, 固定电话, 手机, "
-                        "起用日期, 照片";
+const QString kSharedId = "该身份证号码已经存在，继续用此身份证号码请点“确定”！否则请点“取消”后重新输入身份证号码！";
+const QString kStored =
+    "会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 生日类型, 生日, 会员生日, 积分, 地址, 固定电话, 手机, "
+    "起用日期, 照片";
 
 // Replaces the text of a field or combo box as the operator does.
 void put(kit::Form& f, kit::Control& c, const QString& text) {
@@ -53,7 +53,7 @@ struct DialogCase {
     const char* what;
 };
 
-}  // namespace
+} // namespace
 
 // --- add dialog ----------------------------------------------------------------
 
@@ -91,14 +91,13 @@ TEST_F(MemberDialogFixture, TheAddDialogOpensCleanSavesAndKeepsTheChoicesForTheN
         d.saveButton.click();
 
         stayedOpen = !d.isClosing();
-        EXPECT_EQ(QStringList({d.cardNumber.text(), d.memberName.text(), d.idNumber.text(), d.phone.text(), d.mobile.text(),
-                               d.openingPoints.text(), d.picturePath.text()})
+        EXPECT_EQ(QStringList({d.cardNumber.text(), d.memberName.text(), d.idNumber.text(), d.phone.text(),
+                               d.mobile.text(), d.openingPoints.text(), d.picturePath.text()})
                       .join('|'),
                   "||||||");
         EXPECT_FALSE(d.picture.visible());
         EXPECT_EQ(focusName(d), "cardNumber");
-        EXPECT_EQ(QStringList({d.category.text(), d.sex.text(), d.address.text()}).join('|'),
-                  "银卡|女|北京路1号");
+        EXPECT_EQ(QStringList({d.category.text(), d.sex.text(), d.address.text()}).join('|'), "银卡|女|北京路1号");
         EXPECT_EQ(d.birthdayChoice.itemIndex(), 2);
         EXPECT_EQ(d.issueDate.date(), QDate(2026, 3, 1));
         EXPECT_EQ(d.birthday.date(), QDate(1990, 8, 5));
@@ -107,8 +106,9 @@ TEST_F(MemberDialogFixture, TheAddDialogOpensCleanSavesAndKeepsTheChoicesForTheN
     ASSERT_EQ(shell.messageTexts(), QStringList{"新增会员成功！"});
     EXPECT_EQ(shell.messages[0].caption, "提示");
     EXPECT_EQ(shell.messages[0].icon, Icon::Information);
-    EXPECT_EQ(memberRow("A001", kStored),
-              "A001|银卡|O'Neil 张|女|ID-1|农历|1990-08-05|8-5|12.5|北京路1号|010-1234|13900001111|2026-03-01|" + photo);
+    EXPECT_EQ(
+        memberRow("A001", kStored),
+        "A001|银卡|O'Neil 张|女|ID-1|农历|1990-08-05|8-5|12.5|北京路1号|010-1234|13900001111|2026-03-01|" + photo);
     EXPECT_EQ(shownCards(list.memberGrid), QStringList{"A001"}) << "the list shows the new member";
 }
 
@@ -118,7 +118,7 @@ TEST_F(MemberDialogFixture, TheAddDialogOpensCleanSavesAndKeepsTheChoicesForTheN
 TEST_F(MemberDialogFixture, MembersAddedInOneSittingJoinTheSortedListWhenTheDialogCloses) {
     addMember({.card = "A002", .name = "乙", .points = 20});
     Txinhuiyuan& list = openMemberList();
-    list.memberGrid.clickTitle(7);   // 积分
+    list.memberGrid.clickTitle(7); // 积分
     inAddDialog(list, [&](Txinzenghuiyuan& d) {
         put(d, d.cardNumber, "A001");
         put(d, d.memberName, "甲");
@@ -221,10 +221,10 @@ TEST(AddDialogIdNumber, ReadsTheBirthdayOnLeavingTheField) {
     const struct Case {
         const char* what;
         QString id;
-        bool read;         // the birthday was read: picker enabled
-        QString message;   // shown on leaving the field
-        QString focus;     // after moving from the field to the landline
-        QString stored;    // 生日|会员生日|生日类型 after saving
+        bool read;       // the birthday was read: picker enabled
+        QString message; // shown on leaving the field
+        QString focus;   // after moving from the field to the landline
+        QString stored;  // 生日|会员生日|生日类型 after saving
     } cases[] = {
         {"18 characters", "110105198503151234", true, "", "address", "1985-03-15|3-15|公历"},
         {"15 characters: born in the 1900s", fifteen(1950), true, "", "address", "1950-03-15|3-15|公历"},
@@ -269,18 +269,50 @@ TEST(AddDialogSave, RefusalsLeaveTheDatabaseAlone) {
         QString cardAfter;
     } cases[] = {
         {"blank card number", "   ", "金卡", "", "", {}, "卡号不能为空!", "系统提示", "cardNumber", ""},
-        {"card number with a line break", "A0\n01", "金卡", "", "", {}, "会员卡号不能包含换行、制表符等控制字符！",
-         "系统提示", "cardNumber", "A0\n01"},
-        {"points beyond 15 digits", "A001", "金卡", "1234567890123456", "", {},
-         "现有积分“1234567890123456”不是有效的数字，请重新输入！", "提示", "openingPoints", "A001"},
-        {"points not a number, checked before the category", "A001", "铜卡", "1.2.3", "", {},
-         "现有积分“1.2.3”不是有效的数字，请重新输入！", "提示", "openingPoints", "A001"},
+        {"card number with a line break",
+         "A0\n01",
+         "金卡",
+         "",
+         "",
+         {},
+         "会员卡号不能包含换行、制表符等控制字符！",
+         "系统提示",
+         "cardNumber",
+         "A0\n01"},
+        {"points beyond 15 digits",
+         "A001",
+         "金卡",
+         "1234567890123456",
+         "",
+         {},
+         "现有积分“1234567890123456”不是有效的数字，请重新输入！",
+         "提示",
+         "openingPoints",
+         "A001"},
+        {"points not a number, checked before the category",
+         "A001",
+         "铜卡",
+         "1.2.3",
+         "",
+         {},
+         "现有积分“1.2.3”不是有效的数字，请重新输入！",
+         "提示",
+         "openingPoints",
+         "A001"},
         {"typed unknown category", "A001", "铜卡", "", "", {}, kWrongCategory, "系统提示", "category", "A001"},
         {"empty category", "A001", "", "", "", {}, kWrongCategory, "系统提示", "category", "A001"},
         {"replaced card", "OLD1", "金卡", "", "", {}, kReplaced, "系统提示", "cardNumber", ""},
         {"card number taken", "B001", "金卡", "", "", {}, "此卡号已经存在！", "提示", "cardNumber", ""},
-        {"shared identity number, cancelled", "A001", "金卡", "", "ID-9", {Answer::Cancel}, kSharedId, "提示",
-         "idNumber", "A001"},
+        {"shared identity number, cancelled",
+         "A001",
+         "金卡",
+         "",
+         "ID-9",
+         {Answer::Cancel},
+         kSharedId,
+         "提示",
+         "idNumber",
+         "A001"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
@@ -290,7 +322,7 @@ TEST(AddDialogSave, RefusalsLeaveTheDatabaseAlone) {
         env.shell.answers = c.answers;
         Txinhuiyuan& list = env.openMemberList();
         env.inAddDialog(list, [&](Txinzenghuiyuan& d) {
-            d.moveFocusTo(d.memberName);   // the checks of the save, not those of leaving the field
+            d.moveFocusTo(d.memberName); // the checks of the save, not those of leaving the field
             d.cardNumber.setText(c.card);
             d.category.setText(c.category);
             d.idNumber.setText(c.id);
@@ -415,8 +447,14 @@ TEST_F(MemberDialogFixture, AFailedInsertIsShownAndTheDialogKeepsWhatWasTyped) {
 
 TEST_F(MemberDialogFixture, TheModifyDialogShowsTheSelectedRow) {
     addMember({.card = "A001", .name = "甲", .birthdayType = "公历", .birthday = "1985-03-15"});
-    addMember({.card = "A002", .name = "乙", .category = "银卡", .idNumber = "ID-2", .startDate = "",
-               .address = "北京路1号", .birthdayType = "无", .birthday = "1990-12-01"});
+    addMember({.card = "A002",
+               .name = "乙",
+               .category = "银卡",
+               .idNumber = "ID-2",
+               .startDate = "",
+               .address = "北京路1号",
+               .birthdayType = "无",
+               .birthday = "1990-12-01"});
     addMember({.card = "A003", .name = "丙", .birthdayType = "农历"});
     addMember({.card = "A004", .name = "丁", .birthdayType = ""});
     Txinhuiyuan& list = openMemberList();
@@ -424,8 +462,8 @@ TEST_F(MemberDialogFixture, TheModifyDialogShowsTheSelectedRow) {
     list.memberGrid.selectRow(1);
     inModifyDialog(list, [&](Txiugaihuiyuan& d) {
         EXPECT_EQ(d.caption(), "修改会员信息");
-        EXPECT_EQ(QStringList({d.cardNumber.text(), d.category.text(), d.memberName.text(), d.sex.text(), d.idNumber.text(),
-                               d.address.text(), d.phone.text(), d.mobile.text()})
+        EXPECT_EQ(QStringList({d.cardNumber.text(), d.category.text(), d.memberName.text(), d.sex.text(),
+                               d.idNumber.text(), d.address.text(), d.phone.text(), d.mobile.text()})
                       .join('|'),
                   "A002|银卡|乙|女|ID-2|北京路1号|010-1|139");
         EXPECT_EQ(d.category.items(), QStringList({"金卡", "银卡"}));
@@ -477,7 +515,11 @@ TEST_F(MemberDialogFixture, BothDialogsRefuseABirthdayAfterToday) {
 }
 
 TEST_F(MemberDialogFixture, ReSavingUnchangedRaisesNothing) {
-    addMember({.card = "A001", .name = "甲", .idNumber = "ID-1", .birthdayType = "公历", .birthday = "1985-03-15",
+    addMember({.card = "A001",
+               .name = "甲",
+               .idNumber = "ID-1",
+               .birthdayType = "公历",
+               .birthday = "1985-03-15",
                .monthDay = "3-15"});
     addMember({.card = "A002", .name = "乙", .idNumber = "ID-1"});
     const QString before = memberRow("A001", kStored);
@@ -503,7 +545,7 @@ TEST_F(MemberDialogFixture, ANewCardNumberChangesOnlyTheMemberRow) {
     inModifyDialog(list, [&](Txiugaihuiyuan& d) {
         put(d, d.cardNumber, " A009 ");
         put(d, d.memberName, "O'Neil");
-        put(d, d.idNumber, "ID-2");   // shared with 乙: asked, and confirmed
+        put(d, d.idNumber, "ID-2"); // shared with 乙: asked, and confirmed
         d.birthdayChoice.choose(1);
         d.birthday.pick(QDate(1990, 12, 1));
         d.saveButton.click();
@@ -529,12 +571,36 @@ TEST(ModifyDialogSave, RefusalsLeaveTheRowAndTheDialog) {
         {"blank card number", " ", "金卡", "ID-1", {}, "会员卡号不能为空！", "提示", Icon::Error, "cardNumber", ""},
         {"replaced card", "OLD1", "金卡", "ID-1", {}, kReplaced, "系统提示", Icon::Question, "cardNumber", ""},
         {"empty category", "A001", "", "ID-1", {}, "必须选择一种会员卡类别！", "提示", Icon::Error, "category", "A001"},
-        {"typed unknown category", "A001", "铜卡", "ID-1", {},
-         "请选择正确的会员卡类型！如果会员卡类别还没有设置，请您设置“卡类别”！", "提示", Icon::Error, "category", "A001"},
-        {"card number of another member", "B001", "金卡", "ID-1", {}, "该会员卡号已经存在！", "提示", Icon::Error,
-         "cardNumber", ""},
-        {"identity number of another member, cancelled", "A001", "金卡", "ID-9", {Answer::Cancel}, kSharedId, "提示",
-         Icon::Question, "idNumber", "A001"},
+        {"typed unknown category",
+         "A001",
+         "铜卡",
+         "ID-1",
+         {},
+         "请选择正确的会员卡类型！如果会员卡类别还没有设置，请您设置“卡类别”！",
+         "提示",
+         Icon::Error,
+         "category",
+         "A001"},
+        {"card number of another member",
+         "B001",
+         "金卡",
+         "ID-1",
+         {},
+         "该会员卡号已经存在！",
+         "提示",
+         Icon::Error,
+         "cardNumber",
+         ""},
+        {"identity number of another member, cancelled",
+         "A001",
+         "金卡",
+         "ID-9",
+         {Answer::Cancel},
+         kSharedId,
+         "提示",
+         Icon::Question,
+         "idNumber",
+         "A001"},
     };
     for (const Case& c : cases) {
         MembersEnv env;

@@ -37,7 +37,7 @@ void search(Txinhuiyuan& list, const QString& column, const QString& text) {
     list.typeText(text.isEmpty() ? QStringLiteral("\b") : text);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(MemberListFixture, BothListsOpenWithEveryMemberAndTheFooter) {
     addMember({.card = "A001", .name = "甲", .points = 100});
@@ -53,13 +53,14 @@ TEST_F(MemberListFixture, BothListsOpenWithEveryMemberAndTheFooter) {
     EXPECT_EQ(footerCells(list.memberGrid), QStringList({"0:合计数量", "1:3", "6:合计积分", "7:150.5"}));
     QStringList titles;
     for (const auto& c : list.memberGrid.shownColumns()) titles << c.title;
-    EXPECT_EQ(titles, QStringList({"会员卡号", "卡类别", "会员姓名", "性别", "身份证号", "生日类型", "生日", "积分", "地址",
-                                   "固定电话", "手机", "起用日期", "照片路径", "口头挂失标志"}));
+    EXPECT_EQ(titles, QStringList({"会员卡号", "卡类别", "会员姓名", "性别", "身份证号", "生日类型", "生日", "积分",
+                                   "地址", "固定电话", "手机", "起用日期", "照片路径", "口头挂失标志"}));
 
     Tquanbuhuiyuan& overview = openOverview();
     EXPECT_EQ(overview.position, std::make_pair(0, 0));
     EXPECT_EQ(overview.memberGrid.shownColumns().back().title, "口头挂失");
-    EXPECT_TRUE(overview.showAllDates.checked() && overview.showAllPoints.checked() && overview.showAllCategories.checked());
+    EXPECT_TRUE(overview.showAllDates.checked() && overview.showAllPoints.checked() &&
+                overview.showAllCategories.checked());
     EXPECT_EQ(overview.categoryChoice.text(), "金卡");
     EXPECT_EQ(overview.dateFrom.date(), QDate::currentDate());
     EXPECT_EQ(footerCells(overview.memberGrid), QStringList({"0:合计数量", "1:3", "6:合计积分", "7:150.5"}));
@@ -74,7 +75,7 @@ TEST_F(MemberListFixture, TheQuickSearchNarrowsTheListWithEachKeystroke) {
     Txinhuiyuan& list = openMemberList();
 
     // Each keystroke searches again: the footer count after each one.
-    list.searchColumn.choose(1);   // 会员姓名
+    list.searchColumn.choose(1); // 会员姓名
     list.moveFocusTo(list.searchText);
     QStringList counts;
     for (QChar ch : QStringLiteral("张三丰\b\b")) {
@@ -89,8 +90,8 @@ TEST_F(MemberListFixture, TheQuickSearchNarrowsTheListWithEachKeystroke) {
     } steps[] = {
         {"会员姓名", "张", {"A001", "A002"}},
         {"会员姓名", "张三丰", {"A002"}},
-        {"地址", "50%", {"A001"}},        // the typed text matches as it stands
-        {"地址", "", {"A001", "A002"}},   // every member with an address
+        {"地址", "50%", {"A001"}},      // the typed text matches as it stands
+        {"地址", "", {"A001", "A002"}}, // every member with an address
         {"会员卡号", "O'", {}},
     };
     for (const Step& s : steps) {
@@ -184,7 +185,7 @@ TEST_F(MemberListFixture, TitleClicksSortWhatIsListedAndFindMovesToAMatch) {
     addMember({.card = "A003", .name = "丙", .points = 20});
     Txinhuiyuan& list = openMemberList();
     EXPECT_EQ(list.memberGrid.hint(), "单击列头可实现排序");
-    list.memberGrid.clickTitle(7);   // 积分
+    list.memberGrid.clickTitle(7); // 积分
     EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A002", "A003", "A001"}));
     search(list, "会员卡号", "A00");
     EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A002", "A003", "A001"})) << "a new search keeps the order";
@@ -233,7 +234,8 @@ TEST(MemberOverview, ListsByTheTickedConditions) {
         env.addMember({.card = "A", .name = "甲", .category = "金卡", .points = 100, .startDate = "2026-01-10"});
         env.addMember({.card = "B", .name = "乙", .category = "银卡", .points = 100, .startDate = "2026-02-10"});
         env.addMember({.card = "C", .name = "丙", .category = "金卡", .points = 50, .startDate = "2026-02-10"});
-        env.addMember({.card = "D", .name = "丁", .category = "金卡", .points = std::nullopt, .startDate = "2026-01-10"});
+        env.addMember(
+            {.card = "D", .name = "丁", .category = "金卡", .points = std::nullopt, .startDate = "2026-01-10"});
         env.addMember({.card = "E", .name = "戊", .category = "银卡", .points = 200.5, .startDate = "2026-03-01"});
         env.addMember({.card = "F", .name = "己", .category = "O'Neil卡", .points = 100, .startDate = "2026-01-10"});
         Tquanbuhuiyuan& f = env.openOverview();
@@ -252,7 +254,10 @@ TEST(MemberOverview, ListsByTheTickedConditions) {
             f.categoryChoice.setText(c.category);
         }
         f.searchButton.click();
-        const QString what = QStringLiteral("%1%2%3 %4-%5 %6").arg(c.allDates).arg(c.allPoints).arg(c.allCategories)
+        const QString what = QStringLiteral("%1%2%3 %4-%5 %6")
+                                 .arg(c.allDates)
+                                 .arg(c.allPoints)
+                                 .arg(c.allCategories)
                                  .arg(c.from, c.to, c.category);
         EXPECT_EQ(sorted(shownCards(f.memberGrid)), c.cards) << qPrintable(what);
         EXPECT_TRUE(env.shell.messages.empty()) << qPrintable(what + ": " + env.shell.lastMessage());
@@ -270,7 +275,8 @@ TEST(MemberOverview, RefusesMissingOrNonNumberConditionsBeforeAnythingRuns) {
     } cases[] = {
         {"points from empty", "", "100", true, "", "请填写积分条件！", "pointsFrom"},
         {"points to empty", "100", "", true, "", "请填写积分条件！", "pointsFrom"},
-        {"points from not a number", "1.2.3", "100", true, "", "积分条件“1.2.3”不是有效的数字，请重新输入！", "pointsFrom"},
+        {"points from not a number", "1.2.3", "100", true, "", "积分条件“1.2.3”不是有效的数字，请重新输入！",
+         "pointsFrom"},
         {"points to not a number", "1", "..", true, "", "积分条件“..”不是有效的数字，请重新输入！", "pointsTo"},
         {"category empty", "1", "2", false, "", "请填写卡类别条件！", "categoryChoice"},
     };

@@ -36,15 +36,17 @@ struct MembersEnv : testing_support::ProgramEnv {
     }
     void addCategory(const QString& name, double lower = 0, double upper = 0, double ratio = 1, bool gifts = true,
                      bool cash = true) {
-        conn().exec("insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金, 自动变卡下限, 自动变卡上限) "
-                    "values (?, ?, ?, ?, ?, ?)",
-                    {name, ratio, gifts, cash, lower, upper});
+        conn().exec(
+            "insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金, 自动变卡下限, 自动变卡上限) "
+            "values (?, ?, ?, ?, ?, ?)",
+            {name, ratio, gifts, cash, lower, upper});
     }
     // "ratio|gifts|cash|lower|upper" of the category, empty when there is none.
     QString categoryRow(const QString& name) {
-        db::Result r = conn().select("select 积分比例, 允许兑换礼品, 允许返现金, 自动变卡下限, 自动变卡上限 "
-                                     "from 卡类别 where 卡类别=?",
-                                     {name});
+        db::Result r = conn().select(
+            "select 积分比例, 允许兑换礼品, 允许返现金, 自动变卡下限, 自动变卡上限 "
+            "from 卡类别 where 卡类别=?",
+            {name});
         if (r.rowCount() == 0) return {};
         QStringList cells;
         for (int c = 0; c < r.columnCount(); ++c) cells << r.text(0, c);
@@ -53,10 +55,11 @@ struct MembersEnv : testing_support::ProgramEnv {
     qsizetype categoryCount() { return count("select * from 卡类别"); }
 
     void addMember(const MemberRow& m) {
-        conn().exec("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 生日类型, 生日, 会员生日, 积分, "
-                    "地址, 固定电话, 手机, 起用日期, 照片) values (?, ?, ?, '女', ?, ?, ?, ?, ?, ?, '010-1', '139', ?, ?)",
-                    {m.card, m.category, m.name, m.idNumber, m.birthdayType, m.birthday, m.monthDay,
-                     m.points ? db::Value(*m.points) : db::Value(), m.address, m.startDate, m.photo});
+        conn().exec(
+            "insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 生日类型, 生日, 会员生日, 积分, "
+            "地址, 固定电话, 手机, 起用日期, 照片) values (?, ?, ?, '女', ?, ?, ?, ?, ?, ?, '010-1', '139', ?, ?)",
+            {m.card, m.category, m.name, m.idNumber, m.birthdayType, m.birthday, m.monthDay,
+             m.points ? db::Value(*m.points) : db::Value(), m.address, m.startDate, m.photo});
     }
     // A formal loss report that replaced the old card by the new one.
     void replaceCard(const QString& oldCard, const QString& newCard) {

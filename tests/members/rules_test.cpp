@@ -21,13 +21,14 @@ struct RulesFixture : ::testing::Test, MembersEnv {
     QString rulesRow() { return value("select 自动变卡 || '|' || 方式 from 自动变卡"); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(RulesFixture, ANewDatabaseShowsManualChangeAndHalfUpAndSavesItUnchanged) {
     bool stayedOpen = false;
     openRules([&](Tcanshu& d) {
         EXPECT_EQ(d.caption(), "卡类别自动升级/积分规则设置");
-        EXPECT_EQ(d.automaticChange.items().value(d.automaticChange.itemIndex()), "卡类别不根据积分自动改变（手动改变卡类别）");
+        EXPECT_EQ(d.automaticChange.items().value(d.automaticChange.itemIndex()),
+                  "卡类别不根据积分自动改变（手动改变卡类别）");
         EXPECT_EQ(d.roundingRule.items().value(d.roundingRule.itemIndex()), "四舍五入，保留两位小数");
         d.saveButton.click();
         stayedOpen = !d.isClosing();
@@ -41,21 +42,23 @@ TEST_F(RulesFixture, ANewDatabaseShowsManualChangeAndHalfUpAndSavesItUnchanged) 
 
 TEST(RulesDialog, ShowsTheStoredRowAndSavesTheChoice) {
     const struct Case {
-        QString stored, shown;   // 自动变卡|方式, item of each group
-        int choose1, choose2;    // -1 keeps the item shown
+        QString stored, shown; // 自动变卡|方式, item of each group
+        int choose1, choose2;  // -1 keeps the item shown
         QString saved;
     } cases[] = {
         {"否|1", "1|0", 0, 1, "是|2"},
         {"是|2", "0|1", 1, 0, "否|1"},
-        {"是|3", "0|1", -1, -1, "是|2"},   // any rounding other than 1 is 2
+        {"是|3", "0|1", -1, -1, "是|2"}, // any rounding other than 1 is 2
         {"其他|1", "1|0", -1, -1, "否|1"},
     };
     for (const Case& c : cases) {
         MembersEnv env;
-        env.conn().exec("update 自动变卡 set 自动变卡=?, 方式=?", {c.stored.section('|', 0, 0), c.stored.section('|', 1).toInt()});
+        env.conn().exec("update 自动变卡 set 自动变卡=?, 方式=?",
+                        {c.stored.section('|', 0, 0), c.stored.section('|', 1).toInt()});
         env.shell.modalScripts.push_back([&](kit::Form& f) {
             auto& d = static_cast<Tcanshu&>(f);
-            EXPECT_EQ(QString("%1|%2").arg(d.automaticChange.itemIndex()).arg(d.roundingRule.itemIndex()), c.shown) << c.stored.toStdString();
+            EXPECT_EQ(QString("%1|%2").arg(d.automaticChange.itemIndex()).arg(d.roundingRule.itemIndex()), c.shown)
+                << c.stored.toStdString();
             if (c.choose1 >= 0) d.automaticChange.choose(c.choose1);
             if (c.choose2 >= 0) d.roundingRule.choose(c.choose2);
             d.saveButton.click();
@@ -80,9 +83,9 @@ TEST_F(RulesFixture, SwitchingTheAutomaticChangeOnReachesTheCategoryScreenWhenIt
 TEST(CashRatioDialog, ShowsAndSavesTheCashValueOfAPoint) {
     const struct Case {
         const char* what;
-        std::optional<QString> stored;   // 现金比例 before
+        std::optional<QString> stored; // 现金比例 before
         QString shown;
-        QString typed;                   // replaces the field's text
+        QString typed; // replaces the field's text
         QString message;
         Icon icon;
         std::optional<QString> storedAfter;
@@ -121,7 +124,7 @@ TEST(CashRatioDialog, ShowsAndSavesTheCashValueOfAPoint) {
 }
 
 TEST_F(RulesFixture, CashRatioThatCannotBeWrittenKeepsTheDialogOpen) {
-    ASSERT_TRUE(QDir(home.path()).mkdir("myini.ini"));   // a folder where the file should be
+    ASSERT_TRUE(QDir(home.path()).mkdir("myini.ini")); // a folder where the file should be
     bool stayedOpen = false;
     shell.modalScripts.push_back([&](kit::Form& f) {
         f.typeText("3");

@@ -21,7 +21,7 @@ namespace {
 bool shoot(kit::Form& form, const QString& path) {
     ui::FormWidget view(form);
     view.setWindowTitle(form.caption());
-    view.resize(view.sizeHint());   // as a child window of the frame gets it (no screen clamp)
+    view.resize(view.sizeHint()); // as a child window of the frame gets it (no screen clamp)
     view.show();
     (void)QTest::qWaitForWindowExposed(&view);
     QApplication::processEvents();
@@ -31,7 +31,7 @@ bool shoot(kit::Form& form, const QString& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     testing_support::ShotsApp app(argc, argv);
@@ -57,20 +57,33 @@ int main(int argc, char** argv) {
     env.shell.modalScripts.push_back([&](kit::Form& d) { ok &= shoot(d, folder + QStringLiteral("/rules.png")); });
     env.main().menuItem(QStringLiteral("会员卡管理"), QStringLiteral("会员卡类别自动升级/积分规则设置"))->click();
 
-    env.shell.modalScripts.push_back(
-        [&](kit::Form& d) { ok &= shoot(d, folder + QStringLiteral("/cash-ratio.png")); });
+    env.shell.modalScripts.push_back([&](kit::Form& d) { ok &= shoot(d, folder + QStringLiteral("/cash-ratio.png")); });
     env.shell.showModal(*env.program.kept<members::Txianjinbili>());
 
     // A few members, one with a picture.
     const QString photo = env.home.file(QStringLiteral("image/001.jpg"));
-    env.addMember({.card = QStringLiteral("8800001"), .name = QStringLiteral("张伟"), .points = 1280.5,
-                   .idNumber = QStringLiteral("110105198503151234"), .address = QStringLiteral("北京市朝阳区建国路88号"),
-                   .birthdayType = QStringLiteral("公历"), .birthday = QStringLiteral("1985-03-15"), .photo = photo});
-    env.addMember({.card = QStringLiteral("8800002"), .name = QStringLiteral("李娜"), .category = QStringLiteral("银卡"),
-                   .points = 3560, .startDate = QStringLiteral("2026-02-14"), .address = QStringLiteral("上海市黄浦区南京东路1号")});
-    env.addMember({.card = QStringLiteral("8800003"), .name = QStringLiteral("王芳"), .category = QStringLiteral("钻石卡"),
-                   .points = 25000, .startDate = QStringLiteral("2025-11-30")});
-    env.addMember({.card = QStringLiteral("8800004"), .name = QStringLiteral("O'Neil"), .category = QStringLiteral("普通卡"),
+    env.addMember({.card = QStringLiteral("8800001"),
+                   .name = QStringLiteral("张伟"),
+                   .points = 1280.5,
+                   .idNumber = QStringLiteral("110105198503151234"),
+                   .address = QStringLiteral("北京市朝阳区建国路88号"),
+                   .birthdayType = QStringLiteral("公历"),
+                   .birthday = QStringLiteral("1985-03-15"),
+                   .photo = photo});
+    env.addMember({.card = QStringLiteral("8800002"),
+                   .name = QStringLiteral("李娜"),
+                   .category = QStringLiteral("银卡"),
+                   .points = 3560,
+                   .startDate = QStringLiteral("2026-02-14"),
+                   .address = QStringLiteral("上海市黄浦区南京东路1号")});
+    env.addMember({.card = QStringLiteral("8800003"),
+                   .name = QStringLiteral("王芳"),
+                   .category = QStringLiteral("钻石卡"),
+                   .points = 25000,
+                   .startDate = QStringLiteral("2025-11-30")});
+    env.addMember({.card = QStringLiteral("8800004"),
+                   .name = QStringLiteral("O'Neil"),
+                   .category = QStringLiteral("普通卡"),
                    .points = 99.5});
 
     members::Txinhuiyuan& memberList = env.openMemberList();
@@ -90,7 +103,8 @@ int main(int argc, char** argv) {
     });
 
     memberList.memberGrid.selectRow(0);
-    env.inModifyDialog(memberList, [&](members::Txiugaihuiyuan& d) { ok &= shoot(d, folder + QStringLiteral("/member-modify.png")); });
+    env.inModifyDialog(
+        memberList, [&](members::Txiugaihuiyuan& d) { ok &= shoot(d, folder + QStringLiteral("/member-modify.png")); });
 
     members::Tquanbuhuiyuan& overview = env.openOverview();
     ok &= shoot(overview, folder + QStringLiteral("/member-overview.png"));
@@ -99,12 +113,11 @@ int main(int argc, char** argv) {
     const QString workbook = env.home.file(QStringLiteral("members.xls"));
     kit::ExportTable table;
     for (const QString& h : members::kImportHeadings) table.titles << h;
-    const QList<QStringList> rows = {
-        {"8800001", "金卡", "张伟"},
-        {"9900001", "金卡", "孙丽", "女", "", "公历", "1990-02-30"},
-        {"9900002", "银卡", "周杰", "男", "", "无", "", "一百"},
-        {"9900003", "金卡", "吴刚"},
-        {"9900003", "金卡", "郑洁"}};
+    const QList<QStringList> rows = {{"8800001", "金卡", "张伟"},
+                                     {"9900001", "金卡", "孙丽", "女", "", "公历", "1990-02-30"},
+                                     {"9900002", "银卡", "周杰", "男", "", "无", "", "一百"},
+                                     {"9900003", "金卡", "吴刚"},
+                                     {"9900003", "金卡", "郑洁"}};
     table.rows = rows.size();
     table.cell = [&rows](qsizetype r, int c) { return c < rows[r].size() ? rows[r][c] : QString(); };
     kit::writeXlsFile(table, workbook);

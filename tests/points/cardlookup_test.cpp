@@ -40,13 +40,15 @@ struct HostScreen : kit::Form {
 
 struct LookupFixture : ::testing::Test, ProgramEnv {
     void addMember(const QString& card, const QString& name, bool verballyLost = false, const QString& photo = {}) {
-        conn().exec("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 积分, 起用日期, 照片, 口头挂失标志) "
-                    "values (?, '金卡', ?, '男', '110101199003071234', 120.5, '2025-01-02', ?, ?)",
-                    {card, name, photo, verballyLost});
+        conn().exec(
+            "insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 积分, 起用日期, 照片, 口头挂失标志) "
+            "values (?, '金卡', ?, '男', '110101199003071234', 120.5, '2025-01-02', ?, ?)",
+            {card, name, photo, verballyLost});
     }
     void addJournal(const QString& card, double points, const QString& reason) {
-        conn().exec("insert into 流水记录 (编号, 会员卡号, 增减积分, 增减原因, 日期) values ('0000000001', ?, ?, ?, '2026-01-01')",
-                    {card, points, reason});
+        conn().exec(
+            "insert into 流水记录 (编号, 会员卡号, 增减积分, 增减原因, 日期) values ('0000000001', ?, ?, ?, '2026-01-01')",
+            {card, points, reason});
     }
     void replace(const QString& oldCard, const QString& newCard) {
         conn().exec("insert into 挂失记录 (旧卡号, 新卡号) values (?, ?)", {oldCard, newCard});
@@ -63,15 +65,16 @@ struct LookupFixture : ::testing::Test, ProgramEnv {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(LookupFixture, AFoundCardFillsThePanelAndUnlocksEntry) {
     addMember("A001", "张三");
     addJournal("A001", 10, "购物消费");
     addJournal("A001", -2.5, "退货减积分");
-    addJournal("A001", -100, "兑换积分");   // redemptions do not count
-    conn().exec("insert into 消费记录 (会员卡号, 商品, 增减原因, 日期) values ('A001', '旧货', '购物消费', '2025-05-01'), "
-                "('A001', '新货', '购物消费', '2026-05-01'), ('A001', '退的', '退货减积分', '2026-06-01')");
+    addJournal("A001", -100, "兑换积分"); // redemptions do not count
+    conn().exec(
+        "insert into 消费记录 (会员卡号, 商品, 增减原因, 日期) values ('A001', '旧货', '购物消费', '2025-05-01'), "
+        "('A001', '新货', '购物消费', '2026-05-01'), ('A001', '退的', '退货减积分', '2026-06-01')");
     HostScreen s(*this, LookupScreen::Purchase);
     typeCard(s, "A001");
     EXPECT_TRUE(shell.messages.empty());
@@ -107,16 +110,41 @@ TEST(Lookup, ARefusedCardAsksAndOpensItsHistoryOnlyOnOk) {
         QString question;
         std::vector<QString> opened;
     } cases[] = {
-        {"replaced, OK", LookupScreen::Purchase, true, false, Answer::Ok,
-         "此卡已经挂失，不能使用,需要打开挂失记录吗？", {"全部挂失历史记录"}},
-        {"replaced, Cancel", LookupScreen::Return, true, false, Answer::Cancel,
-         "此卡已经挂失，不能使用,需要打开挂失记录吗？", {}},
-        {"replaced at the redemption screen", LookupScreen::Redemption, true, false, Answer::Cancel,
-         "此卡已经挂失，不能查询,需要打开挂失记录吗？", {}},
-        {"verbally lost, OK", LookupScreen::Purchase, false, true, Answer::Ok,
-         "此卡已经口头挂失，不能使用,需要打开口头挂失记录吗？", {"口头挂失记录"}},
-        {"verbally lost, Cancel", LookupScreen::Purchase, false, true, Answer::Cancel,
-         "此卡已经口头挂失，不能使用,需要打开口头挂失记录吗？", {}},
+        {"replaced, OK",
+         LookupScreen::Purchase,
+         true,
+         false,
+         Answer::Ok,
+         "此卡已经挂失，不能使用,需要打开挂失记录吗？",
+         {"全部挂失历史记录"}},
+        {"replaced, Cancel",
+         LookupScreen::Return,
+         true,
+         false,
+         Answer::Cancel,
+         "此卡已经挂失，不能使用,需要打开挂失记录吗？",
+         {}},
+        {"replaced at the redemption screen",
+         LookupScreen::Redemption,
+         true,
+         false,
+         Answer::Cancel,
+         "此卡已经挂失，不能查询,需要打开挂失记录吗？",
+         {}},
+        {"verbally lost, OK",
+         LookupScreen::Purchase,
+         false,
+         true,
+         Answer::Ok,
+         "此卡已经口头挂失，不能使用,需要打开口头挂失记录吗？",
+         {"口头挂失记录"}},
+        {"verbally lost, Cancel",
+         LookupScreen::Purchase,
+         false,
+         true,
+         Answer::Cancel,
+         "此卡已经口头挂失，不能使用,需要打开口头挂失记录吗？",
+         {}},
     };
     for (const Case& c : cases) {
         ProgramEnv env;

@@ -10,13 +10,10 @@ using testing_support::ProgramEnv;
 
 TEST(JournalNumber, FollowsTheStoredMaximum) {
     const std::pair<QString, QString> cases[] = {
-        {"", "0000000001"},
-        {" ", "0000000001"},              // a single blank is no maximum
-        {"0000000009", "0000000010"},
-        {"0000000099", "0000000100"},
-        {"0999999999", "1000000000"},
-        {"00000000051", "0000000006"},    // only the first ten characters count
-        {"2147483646", "2147483647"},     // the last number there is
+        {"", "0000000001"},           {" ", "0000000001"}, // a single blank is no maximum
+        {"0000000009", "0000000010"}, {"0000000099", "0000000100"},
+        {"0999999999", "1000000000"}, {"00000000051", "0000000006"}, // only the first ten characters count
+        {"2147483646", "2147483647"},                                // the last number there is
     };
     for (const auto& [max, next] : cases) EXPECT_EQ(journalNumberAfter(max), next) << max.toStdString();
 }
@@ -41,7 +38,7 @@ struct JournalFixture : ::testing::Test, ProgramEnv {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(JournalFixture, NumberingStartsAgainOnAnEmptyJournal) {
     EXPECT_EQ(NextJournalNumber(dm()), "0000000001");

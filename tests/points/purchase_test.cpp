@@ -8,10 +8,21 @@ using namespace points;
 
 TEST(RoundPointsHalfUp, DecidesOnTheFifteenDigitTextOfTheWholeValue) {
     const std::pair<double, double> cases[] = {
-        {2.675, 2.68}, {12.345, 12.35}, {0.995, 1}, {0.125, 0.13}, {0.005, 0.01},
-        {10.0 / 3.0, 3.33}, {12.3, 12.3}, {7, 7}, {0.004, 0}, {99.999, 100},
+        {2.675, 2.68},
+        {12.345, 12.35},
+        {0.995, 1},
+        {0.125, 0.13},
+        {0.005, 0.01},
+        {10.0 / 3.0, 3.33},
+        {12.3, 12.3},
+        {7, 7},
+        {0.004, 0},
+        {99.999, 100},
         // Halves held just below themselves once the whole part is not zero.
-        {10.05 / 10, 1.01}, {1233.45 / 10, 123.35}, {10.45 / 10, 1.05}, {5555.55 / 10, 555.56},
+        {10.05 / 10, 1.01},
+        {1233.45 / 10, 123.35},
+        {10.45 / 10, 1.05},
+        {5555.55 / 10, 555.56},
         {1000000.005, 1000000.01},
     };
     for (const auto& [x, rounded] : cases) EXPECT_DOUBLE_EQ(RoundPointsHalfUp(x), rounded) << x;
@@ -23,9 +34,10 @@ TEST_F(ScreenFixture, PointsFollowTheAmountByRatioAndMode) {
         int mode;
         QString amount, points;
     } cases[] = {
-        {10, 1, "125", "12.5"}, {10, 1, "126.66", "12.67"}, {10, 2, "129.9", "12"}, {3, 1, "10", "3.33"},
-        {0.5, 1, "3", "6"}, {10, 1, "10.05", "1.01"}, {1, 1, "0.015", "0.02"},
-        {1, 1, "1000000.005", "1000000.01"},
+        {10, 1, "125", "12.5"},  {10, 1, "126.66", "12.67"},
+        {10, 2, "129.9", "12"},  {3, 1, "10", "3.33"},
+        {0.5, 1, "3", "6"},      {10, 1, "10.05", "1.01"},
+        {1, 1, "0.015", "0.02"}, {1, 1, "1000000.005", "1000000.01"},
     };
     for (const Case& c : cases) {
         conn().exec("delete from 卡类别");
@@ -62,7 +74,7 @@ TEST_F(ScreenFixture, GoodsLinesMakeTheAmountAndTheirOwnRows) {
     EXPECT_EQ(s.goodsSummary(), "苹果 香蕉");
     EXPECT_EQ(s.points.text(), "5.05");
     s.amount.setFocus();
-    s.typeText("60");   // the amount can still be edited; the points follow it
+    s.typeText("60"); // the amount can still be edited; the points follow it
     EXPECT_EQ(s.points.text(), "6");
     s.saveButton.click();
     EXPECT_EQ(shell.lastMessage(), "增加积分成功！");
@@ -83,7 +95,8 @@ TEST_F(ScreenFixture, TheGoodsDropDownOffersEarlierGoodsContainingTheCell) {
     category("金卡", 10);
     member("A001", "金卡", 0);
     for (const char* name : {"香蕉", "苹果", "青苹果", "苹果", "Apple"})
-        conn().exec("insert into 消费记录 (编号, 会员卡号, 商品, 消费金额) values ('1', 'A001', ?, 1)", {QString::fromUtf8(name)});
+        conn().exec("insert into 消费记录 (编号, 会员卡号, 商品, 消费金额) values ('1', 'A001', ?, 1)",
+                    {QString::fromUtf8(name)});
     conn().exec("insert into 消费记录 (编号, 会员卡号, 商品, 消费金额) values ('2', 'A001', NULL, 1)");
     Tzengjiajifen& s = purchase();
     lookUp(s, "A001");
@@ -132,8 +145,8 @@ TEST_F(ScreenFixture, TheCategoryFollowsTheLowerBounds) {
         QString amount;
         const char* expected;
     } cases[] = {
-        {"是", "普通卡", 480, "30", "银卡"},   // 510 reaches 500
-        {"是", "钻石卡", 1170, "30", "金卡"},  // 1200 moves down from 5000 to 1000
+        {"是", "普通卡", 480, "30", "银卡"},  // 510 reaches 500
+        {"是", "钻石卡", 1170, "30", "金卡"}, // 1200 moves down from 5000 to 1000
         {"否", "普通卡", 480, "30", "普通卡"},
         {"是", "普通卡", -50, "10", "普通卡"}, // no lower bound reached
     };
@@ -257,7 +270,7 @@ TEST_F(ScreenFixture, TenPurchasesOfATenthStoreABalanceThatARangeOfOneFinds) {
     for (int i = 0; i < 10; ++i) {
         lookUp(s, "A001");
         s.points.setFocus();
-        s.typeText("0.1");   // points typed by hand, no amount
+        s.typeText("0.1"); // points typed by hand, no amount
         s.saveButton.click();
     }
     EXPECT_EQ(count("select * from 会员卡信息 where (积分>=1) and (积分<=1)"), 1);
@@ -284,7 +297,8 @@ TEST_F(ScreenFixture, TheSaveActsOnTheLookedUpCardOnly) {
     category("金卡", 10);
     category("银卡", 1);
     member("A001", "金卡", 100);
-    conn().exec("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 积分, 口头挂失标志) values ('B002', '银卡', '李四', 5, 0)");
+    conn().exec(
+        "insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 积分, 口头挂失标志) values ('B002', '银卡', '李四', 5, 0)");
     Tzengjiajifen& s = purchase();
     lookUp(s, "A001");
     typeAmount(s, "100");
@@ -338,10 +352,11 @@ TEST_F(ScreenFixture, SuccessIsSaidOnlyAfterTheCommitAndAFailedCategoryMoveSaysO
 TEST_F(ScreenFixture, LastGoodsIsTheLatestPurchase) {
     category("金卡", 10);
     member("A001", "金卡", 0);
-    conn().exec("insert into 消费记录 (编号, 会员卡号, 商品, 增减原因, 日期, 时间) values "
-                "('0000000001', 'A001', '早餐', '购物消费', '2026-03-01', '08:00:00'), "
-                "('0000000003', 'A001', '晚餐', '购物消费', '2026-03-01', '19:00:00'), "
-                "('0000000002', 'A001', '午餐', '购物消费', '2026-03-01', '12:00:00')");
+    conn().exec(
+        "insert into 消费记录 (编号, 会员卡号, 商品, 增减原因, 日期, 时间) values "
+        "('0000000001', 'A001', '早餐', '购物消费', '2026-03-01', '08:00:00'), "
+        "('0000000003', 'A001', '晚餐', '购物消费', '2026-03-01', '19:00:00'), "
+        "('0000000002', 'A001', '午餐', '购物消费', '2026-03-01', '12:00:00')");
     Tzengjiajifen& s = purchase();
     lookUp(s, "A001");
     EXPECT_EQ(s.lookup.lastGoods.text(), "晚餐");

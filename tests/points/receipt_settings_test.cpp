@@ -35,7 +35,7 @@ struct SettingsFixture : ::testing::Test, ProgramEnv {
     SettingsFixture() { points::install(program); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ReceiptSettings, ReadDefaultsAndStoredValues) {
     testing_support::TempHome home;
@@ -64,7 +64,10 @@ TEST(ReceiptSettings, ReadDefaultsAndStoredValues) {
 }
 
 TEST_F(SettingsFixture, ShowFillsTheFieldsFromTheFile) {
-    write({{"店铺名称", "幸福超市"}, {"广告语", "会员日全场九折"}, {"背景", "/pics/bg.jpg"}, {"小票尾", "谢谢惠顾"},
+    write({{"店铺名称", "幸福超市"},
+           {"广告语", "会员日全场九折"},
+           {"背景", "/pics/bg.jpg"},
+           {"小票尾", "谢谢惠顾"},
            {"打印小票", "1"}});
     openDialog([](Tdayinshezhi& d) {
         EXPECT_EQ(d.caption(), "小票打印及店铺名称设置");
@@ -98,7 +101,8 @@ TEST_F(SettingsFixture, ShowFillsTheFieldsFromTheFile) {
 
 TEST_F(SettingsFixture, EnterMovesThroughTheFieldsToSave) {
     openDialog([](Tdayinshezhi& d) {
-        const std::vector<kit::Control*> expected = {&d.slogan, &d.backgroundPath, &d.paperWidth, &d.receiptTail, &d.copies, &d.saveButton};
+        const std::vector<kit::Control*> expected = {&d.slogan,      &d.backgroundPath, &d.paperWidth,
+                                                     &d.receiptTail, &d.copies,         &d.saveButton};
         std::vector<kit::Control*> visited;
         for (std::size_t i = 0; i < expected.size(); ++i) {
             d.pressEnter();
@@ -125,9 +129,14 @@ TEST_F(SettingsFixture, SaveWritesEveryKeyAndKeepsTheDialogOpen) {
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].text, "保存成功,修改后的软件界面效果重新启动软件后体现！");
     EXPECT_EQ(shell.messages[0].icon, kit::Icon::Information);
-    const std::pair<QString, QString> keys[] = {
-        {"店铺名称", "幸福超市"}, {"广告语", "会员日全场九折"}, {"背景", "/pics/bg.jpg"},
-        {"小票尾", "谢谢惠顾\n欢迎再次光临"}, {"份数", "1"}, {"打印小票", "1"}, {"宽度", "120"}, {"预览", "否"}};
+    const std::pair<QString, QString> keys[] = {{"店铺名称", "幸福超市"},
+                                                {"广告语", "会员日全场九折"},
+                                                {"背景", "/pics/bg.jpg"},
+                                                {"小票尾", "谢谢惠顾\n欢迎再次光临"},
+                                                {"份数", "1"},
+                                                {"打印小票", "1"},
+                                                {"宽度", "120"},
+                                                {"预览", "否"}};
     for (const auto& [key, value] : keys) EXPECT_EQ(file.readText(key, "<missing>"), value) << key.toStdString();
 
     const ReceiptSettings s = ReceiptSettings::read(home.path());
@@ -230,11 +239,11 @@ TEST_F(SettingsFixture, TestPrintPreviewsTheTestReceiptOfTheChosenWidth) {
         {2, 115, "   恭喜你，如果你能看到这段完整的文字，那就说明120毫米宽的打印是正常的！"},
         {3, 240, "   恭喜你，如果你能看到这段完整的文字，那就说明241毫米宽的打印是正常的！"},
     };
-    shell.printerInstalled = false;   // a preview needs no printer
+    shell.printerInstalled = false; // a preview needs no printer
     for (const Case& c : cases) {
         shell.printed.clear();
         openDialog([&c](Tdayinshezhi& d) {
-            d.shopName.setText("新名称");   // typed, not saved
+            d.shopName.setText("新名称"); // typed, not saved
             d.paperWidth.choose(c.choice);
             d.testPrintButton.click();
         });

@@ -42,12 +42,14 @@ struct ReceiptFixture : ::testing::Test, ProgramEnv {
     ReceiptFixture() {
         conn().exec("insert into 会员卡信息 (会员卡号, 会员姓名, 积分) values (?, '张三', 100)", {card});
         // Earlier: one purchase of 50 and one return of 10.
-        conn().exec("insert into 流水记录 (编号, 会员卡号, 增减积分, 增减原因) values ('0000000001', ?, 50, '购物消费'), "
-                    "('0000000002', ?, -10, '退货减积分')",
-                    {card, card});
-        conn().exec("insert into 消费记录 (编号, 会员卡号, 商品, 消费金额) values ('0000000001', ?, '旧货', 50), "
-                    "('0000000002', ?, '旧货', -10)",
-                    {card, card});
+        conn().exec(
+            "insert into 流水记录 (编号, 会员卡号, 增减积分, 增减原因) values ('0000000001', ?, 50, '购物消费'), "
+            "('0000000002', ?, -10, '退货减积分')",
+            {card, card});
+        conn().exec(
+            "insert into 消费记录 (编号, 会员卡号, 商品, 消费金额) values ('0000000001', ?, '旧货', 50), "
+            "('0000000002', ?, '旧货', -10)",
+            {card, card});
     }
 
     TransactionRow row(const QString& number) {
@@ -82,9 +84,12 @@ struct ReceiptFixture : ::testing::Test, ProgramEnv {
     }
     QString save(ReceiptKind kind) {
         switch (kind) {
-        case ReceiptKind::Purchase: return purchase();
-        case ReceiptKind::Return: return giveBack();
-        case ReceiptKind::Redemption: return redeem();
+        case ReceiptKind::Purchase:
+            return purchase();
+        case ReceiptKind::Return:
+            return giveBack();
+        case ReceiptKind::Redemption:
+            return redeem();
         }
         return {};
     }
@@ -99,7 +104,7 @@ struct ReceiptFixture : ::testing::Test, ProgramEnv {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ReceiptFixture, EachKindAndWidthHasItsLinesAndPage) {
     using K = ReceiptKind;
@@ -107,42 +112,81 @@ TEST_F(ReceiptFixture, EachKindAndWidthHasItsLinesAndPage) {
         K kind;
         const char* width;
         double paper, side;
-        QStringList body;   // between the title and the tail
+        QStringList body; // between the title and the tail
     } cases[] = {
-        {K::Purchase, "58", 58, 5.5,
+        {K::Purchase,
+         "58",
+         58,
+         5.5,
          {"日期：2026-03-05 14:30:00", "卡号：A'01", "姓名：张三", "消费次数：2", "历史总金额：82.5",
           "序 | 商品名 | 金额", "1 | 苹果 | 12.5", "2 | 梨 | 30", "增加积分：42.5", "现有积分：142.5", "经手人：0001"}},
-        {K::Purchase, "76", 76, 5.5,
+        {K::Purchase,
+         "76",
+         76,
+         5.5,
          {"日期：2026-03-05 14:30:00", "卡号：A'01", "姓名：张三", "消费次数：2", "历史总金额：82.5",
-          "序号 | 商品名 | 金额", "1 | 苹果 | 12.5", "2 | 梨 | 30", "增加积分：42.5", "现有积分：142.5", "经手人：0001"}},
-        {K::Purchase, "120", 115, 10,
+          "序号 | 商品名 | 金额", "1 | 苹果 | 12.5", "2 | 梨 | 30", "增加积分：42.5", "现有积分：142.5",
+          "经手人：0001"}},
+        {K::Purchase,
+         "120",
+         115,
+         10,
          {"日期：2026-03-05 14:30:00", "会员卡号：A'01 | 姓名：张三", "消费次数：2 | 历史总金额：82.5",
-          "序号 | 商品名 | 金额", "1 | 苹果 | 12.5", "2 | 梨 | 30", "增加积分：42.5 | 现有积分：142.5", "经手人：0001"}},
-        {K::Purchase, "241", 240, 10,
+          "序号 | 商品名 | 金额", "1 | 苹果 | 12.5", "2 | 梨 | 30", "增加积分：42.5 | 现有积分：142.5",
+          "经手人：0001"}},
+        {K::Purchase,
+         "241",
+         240,
+         10,
          {"日期：2026-03-05 14:30:00 | 会员卡号：A'01", "姓名：张三 | 消费次数：2 | 历史总金额：82.5",
-          "序号 | 商品名 | 金额", "1 | 苹果 | 12.5", "2 | 梨 | 30", "增加积分：42.5 | 现有积分：142.5", "经手人：0001"}},
-        {K::Return, "58", 58, 5.5,
+          "序号 | 商品名 | 金额", "1 | 苹果 | 12.5", "2 | 梨 | 30", "增加积分：42.5 | 现有积分：142.5",
+          "经手人：0001"}},
+        {K::Return,
+         "58",
+         58,
+         5.5,
          {"日期：2026-03-05 14:30:00", "卡号：A'01", "姓名：张三", "序 | 商品名 | 金额", "1 | 苹果 | -12.5",
           "减少积分：-12.5", "现有积分：87.5", "经手人：0001"}},
-        {K::Return, "76", 76, 5.5,
+        {K::Return,
+         "76",
+         76,
+         5.5,
          {"日期：2026-03-05 14:30:00", "会员卡号：A'01", "姓名：张三", "序号 | 商品名 | 金额", "1 | 苹果 | -12.5",
           "减少积分：-12.5", "现有积分：87.5", "经手人：0001"}},
-        {K::Return, "120", 115, 10,
+        {K::Return,
+         "120",
+         115,
+         10,
          {"日期：2026-03-05 14:30:00", "会员卡号：A'01 | 姓名：张三", "序号 | 商品名 | 金额", "1 | 苹果 | -12.5",
           "减少积分：-12.5 | 现有积分：87.5", "经手人：0001"}},
-        {K::Return, "241", 240, 10,
+        {K::Return,
+         "241",
+         240,
+         10,
          {"日期：2026-03-05 14:30:00 | 会员卡号：A'01 | 姓名：张三", "序号 | 商品名 | 金额", "1 | 苹果 | -12.5",
           "减少积分：-12.5 | 现有积分：87.5 | 经手人：0001"}},
-        {K::Redemption, "58", 58, 5.5,
+        {K::Redemption,
+         "58",
+         58,
+         5.5,
          {"日期：2026-03-05 14:30:00", "卡号：A'01", "姓名：张三", "**兑换现金：5", "**兑换礼品详细情况：",
           "序 | 兑换礼品 | 数量", "1 | 水杯 | 2", "2 | 雨伞 | 1", "减少积分：-30", "现有积分：70", "经手人：0001"}},
-        {K::Redemption, "76", 76, 5.5,
+        {K::Redemption,
+         "76",
+         76,
+         5.5,
          {"日期：2026-03-05 14:30:00", "卡号：A'01", "姓名：张三", "**兑换现金：5", "**兑换礼品详细情况：",
           "序号 | 兑换礼品 | 数量", "1 | 水杯 | 2", "2 | 雨伞 | 1", "减少积分：-30", "现有积分：70", "经手人：0001"}},
-        {K::Redemption, "120", 115, 10,
+        {K::Redemption,
+         "120",
+         115,
+         10,
          {"日期：2026-03-05 14:30:00", "会员卡号：A'01 | 姓名：张三", "**兑换现金数量：5", "**兑换礼品详细情况：",
           "序号 | 兑换礼品 | 数量", "1 | 水杯 | 2", "2 | 雨伞 | 1", "减少积分：-30 | 现有积分：70", "经手人：0001"}},
-        {K::Redemption, "241", 240, 10,
+        {K::Redemption,
+         "241",
+         240,
+         10,
          {"日期：2026-03-05 14:30:00 | 会员卡号：A'01 | 姓名：张三", "**兑换现金数量：5", "**兑换礼品详细情况：",
           "序号 | 兑换礼品 | 数量", "1 | 水杯 | 2", "2 | 雨伞 | 1", "减少积分：-30 | 现有积分：70 | 经手人：0001"}},
     };
@@ -154,7 +198,8 @@ TEST_F(ReceiptFixture, EachKindAndWidthHasItsLinesAndPage) {
         const auto doc = buildReceipt(dm(), c.kind, number, card, settings(c.width), kNow);
         ASSERT_TRUE(doc) << what.toStdString();
         QStringList expected = {"幸福超市", "**" + titles[int(c.kind)]};
-        expected << c.body << "谢谢惠顾\n欢迎再次光临" << "";
+        expected << c.body << "谢谢惠顾\n欢迎再次光临"
+                 << "";
         EXPECT_EQ(describe(*doc), expected) << what.toStdString();
 
         EXPECT_EQ(doc->paperWidthMm, c.paper) << what.toStdString();
@@ -196,7 +241,7 @@ TEST_F(ReceiptFixture, PrintReceiptPrintsAsTheSettingsSay) {
         bool printer;
         int printed;
         bool previewed;
-        QString message;   // part of the one message shown, empty for none
+        QString message; // part of the one message shown, empty for none
     } cases[] = {
         {"three previews, one after the other", true, "58", "3", "是", true, 3, true, {}},
         {"three printed directly", true, "76", "3", "否", true, 3, false, {}},
@@ -228,7 +273,8 @@ TEST_F(ReceiptFixture, PrintReceiptPrintsAsTheSettingsSay) {
             EXPECT_TRUE(shell.messages.empty()) << c.what << ": " << shell.lastMessage().toStdString();
         } else {
             ASSERT_EQ(shell.messages.size(), 1u) << c.what << ": one message, also for several copies";
-            EXPECT_TRUE(shell.messages[0].text.contains(c.message)) << c.what << ": " << shell.messages[0].text.toStdString();
+            EXPECT_TRUE(shell.messages[0].text.contains(c.message))
+                << c.what << ": " << shell.messages[0].text.toStdString();
             EXPECT_EQ(shell.messages[0].caption, "提示");
             EXPECT_EQ(shell.messages[0].icon, kit::Icon::Error);
         }

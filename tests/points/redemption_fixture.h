@@ -20,12 +20,14 @@ struct RedemptionFixture : ScreenFixture {
     }
 
     void categoryAllowing(const QString& name, bool gifts, bool cash) {
-        conn().exec("insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金, 自动变卡下限, 自动变卡上限) "
-                    "values (?, 1, ?, ?, 0, 0)",
-                    {name, gifts, cash});
+        conn().exec(
+            "insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金, 自动变卡下限, 自动变卡上限) "
+            "values (?, 1, ?, ?, 0, 0)",
+            {name, gifts, cash});
     }
     void gift(const QString& name, const QString& unit, double stock, double price) {
-        conn().exec("insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values (?, ?, ?, ?)", {name, unit, stock, price});
+        conn().exec("insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values (?, ?, ?, ?)",
+                    {name, unit, stock, price});
     }
     QString stockOf(const QString& name) { return value("select 数量 from 礼品 where 礼品名称=?", {name}); }
 

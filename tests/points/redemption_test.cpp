@@ -60,7 +60,7 @@ TEST_F(RedemptionFixture, TwoLinesAddUpAndTheJournalNamesBothGifts) {
     app::Settings(home.path()).writeText(kWidthKey, "76");
     Tduihuan& s = redemption();
     lookUp(s, "A001");
-    pick(s, 1, 1);   // the list is in name order: 台灯 before 毛巾
+    pick(s, 1, 1); // the list is in name order: 台灯 before 毛巾
     pick(s, 2, 0);
     EXPECT_EQ(gridRow(s, 1), QStringList({"毛巾", "条", "1", "100", "100"}));
     EXPECT_EQ(gridRow(s, 2), QStringList({"台灯", "个", "1", "250", "250"}));
@@ -108,7 +108,7 @@ TEST_F(RedemptionFixture, TheCategoryDecidesWhichModeACardMayUse) {
     struct Case {
         bool gifts, cash;
         int mode;
-        const char* refusal;   // empty: accepted
+        const char* refusal; // empty: accepted
     } cases[] = {
         {false, true, Tduihuan::Gifts, "对不起！此卡不允许兑换礼品！"},
         {false, true, Tduihuan::Cash, ""},
@@ -152,17 +152,17 @@ TEST_F(RedemptionFixture, APickOutOfStockOrAbandonedLeavesTheGridAsItWas) {
     gift("雨伞", "把", 0.5, 80);
     Tduihuan& s = redemption();
     lookUp(s, "A001");
-    pick(s, 1, 0);   // 保温杯
+    pick(s, 1, 0); // 保温杯
     const QStringList filled = gridRow(s, 1);
     struct Case {
         int gridRow, listRow;
-        const char* message;   // empty: none
+        const char* message; // empty: none
     } cases[] = {
-        {1, -1, ""},   // closed without a choice: the filled row stays
-        {2, -1, ""},   // and an empty row stays empty
-        {2, 1, "该礼品的库存已经小于或等于0，因此无法兑换该礼品！"},   // 台灯, none in stock
-        {2, 2, "该礼品的库存已经小于或等于0，因此无法兑换该礼品！"},   // 雨伞, less than one
-        {1, 1, "该礼品的库存已经小于或等于0，因此无法兑换该礼品！"},   // over a filled row
+        {1, -1, ""},                                                 // closed without a choice: the filled row stays
+        {2, -1, ""},                                                 // and an empty row stays empty
+        {2, 1, "该礼品的库存已经小于或等于0，因此无法兑换该礼品！"}, // 台灯, none in stock
+        {2, 2, "该礼品的库存已经小于或等于0，因此无法兑换该礼品！"}, // 雨伞, less than one
+        {1, 1, "该礼品的库存已经小于或等于0，因此无法兑换该礼品！"}, // over a filled row
     };
     for (const Case& c : cases) {
         shell.messages.clear();
@@ -180,9 +180,9 @@ TEST_F(RedemptionFixture, ARefusedRedemptionWritesNothing) {
     gift("保温杯", "个", 10, 120);
     struct Case {
         int mode;
-        const char* points;      // typed after the gift line, if any
-        const char* quantity;    // of the gift line; empty: no gift line
-        const char* cash;        // typed into the cash field (cash mode)
+        const char* points;   // typed after the gift line, if any
+        const char* quantity; // of the gift line; empty: no gift line
+        const char* cash;     // typed into the cash field (cash mode)
         const char* message;
     } cases[] = {
         {Tduihuan::Cash, "301", "", "", "兑换积分大于现有积分，不能保存！"},
@@ -266,7 +266,8 @@ TEST_F(RedemptionFixture, TheSaveTakesItsNumberAndActsOnTheLookedUpCard) {
     Tduihuan& s = redemption();
     EXPECT_EQ(s.journalNumber(), "0000000001");
     // Another till saves first with the number this screen showed.
-    conn().exec("insert into 流水记录 (编号, 会员卡号, 增减积分, 增减原因) values ('0000000001', 'A002', 5, '购物消费')");
+    conn().exec(
+        "insert into 流水记录 (编号, 会员卡号, 增减积分, 增减原因) values ('0000000001', 'A002', 5, '购物消费')");
     lookUp(s, "A001");
     pick(s, 1, 0);
     // Typing another card over the looked-up one locks the entry until it is looked up.
@@ -316,13 +317,13 @@ TEST_F(RedemptionFixture, FromTheKeyboardEnterLeadsFromThePointsToThePickerAndTh
     shell.modalScripts.push_back([](kit::Form& f) {
         auto& picker = dynamic_cast<Txuanzelipin&>(f);
         EXPECT_TRUE(picker.giftList.focused());
-        picker.giftList.selectRow(1);   // 台灯, after 保温杯 in name order
+        picker.giftList.selectRow(1); // 台灯, after 保温杯 in name order
         picker.pressEnter();
     });
-    s.pressEnter();   // on a gift name: the picker
+    s.pressEnter(); // on a gift name: the picker
     EXPECT_EQ(gridRow(s, 1), QStringList({"台灯", "个", "1", "250", "250"}));
     s.giftGrid.selectCell(Col::Quantity, 1);
-    s.pressEnter();   // elsewhere: on to the save button
+    s.pressEnter(); // elsewhere: on to the save button
     EXPECT_TRUE(s.saveButton.focused());
     EXPECT_EQ(s.points.text(), "250");
 }

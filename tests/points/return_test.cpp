@@ -60,8 +60,8 @@ TEST_F(ScreenFixture, TheCategoryFollowsTheUpperBounds) {
         double balance, points;
         const char* expected;
     } cases[] = {
-        {1020, 40, "银卡"},       // 980 fits under 999
-        {100040, 40, "白金卡"},   // 100000 is above every upper bound: unchanged
+        {1020, 40, "银卡"},     // 980 fits under 999
+        {100040, 40, "白金卡"}, // 100000 is above every upper bound: unchanged
         {300, 40, "普通卡"},
     };
     for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST_F(ScreenFixture, TheCategoryFollowsTheUpperBounds) {
         category("普通卡", 1, 0, 499);
         category("银卡", 1, 500, 999);
         category("金卡", 1, 1000, 99999);
-        category("白金卡", 1, 0, 0);   // reached by no positive balance
+        category("白金卡", 1, 0, 0); // reached by no positive balance
         rules("是", 1);
         member("A001", "白金卡", c.balance);
         Ttuihuo& s = giveBack();

@@ -9,13 +9,15 @@
 
 struct ScreenFixture : ::testing::Test, testing_support::ProgramEnv {
     void category(const QString& name, double ratio, double lower = 0, double upper = 0) {
-        conn().exec("insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金, 自动变卡下限, 自动变卡上限) "
-                    "values (?, ?, 1, 1, ?, ?)",
-                    {name, ratio, lower, upper});
+        conn().exec(
+            "insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金, 自动变卡下限, 自动变卡上限) "
+            "values (?, ?, 1, 1, ?, ?)",
+            {name, ratio, lower, upper});
     }
     void member(const QString& card, const QString& category, double points) {
-        conn().exec("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 积分, 口头挂失标志) values (?, ?, '张三', ?, 0)",
-                    {card, category, points});
+        conn().exec(
+            "insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 积分, 口头挂失标志) values (?, ?, '张三', ?, 0)",
+            {card, category, points});
     }
     void rules(const QString& automatic, int mode) {
         conn().exec("update 自动变卡 set 自动变卡=?, 方式=?", {automatic, mode});
@@ -23,8 +25,8 @@ struct ScreenFixture : ::testing::Test, testing_support::ProgramEnv {
 
     template <class Screen>
     Screen& open(const QString& caption) {
-        return static_cast<Screen&>(shell.openChildWindow(
-            caption, [this] { return std::make_unique<Screen>(shell, dm(), main()); }));
+        return static_cast<Screen&>(
+            shell.openChildWindow(caption, [this] { return std::make_unique<Screen>(shell, dm(), main()); }));
     }
     points::Tzengjiajifen& purchase() { return open<points::Tzengjiajifen>("购物或换货增加积分"); }
     points::Ttuihuo& giveBack() { return open<points::Ttuihuo>("退换货减积分"); }

@@ -30,7 +30,7 @@ bool pdf(const kit::ReportDocument& doc, const QString& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     testing_support::ShotsApp app(argc, argv);
@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     const QString card = QStringLiteral("00012345");
     env.conn().exec("insert into 会员卡信息 (会员卡号, 会员姓名, 积分) values (?, '张小华', 1200)", {card});
     auto row = [&](const QString& number) {
-        return TransactionRow{number, card, QStringLiteral("张小华"), QDate::currentDate(), QTime::currentTime(),
-                              QStringLiteral("0001")};
+        return TransactionRow{
+            number, card, QStringLiteral("张小华"), QDate::currentDate(), QTime::currentTime(), QStringLiteral("0001")};
     };
     ReceiptSettings settings;
     settings.shopName = QStringLiteral("幸福超市（人民路店）");
@@ -120,10 +120,12 @@ int main(int argc, char** argv) {
 
     // The redemption screen with two gifts picked, then the receipt of its save.
     env.conn().exec("insert into 卡类别 (卡类别, 积分比例, 允许兑换礼品, 允许返现金) values ('金卡', 1, 1, 1)");
-    env.conn().exec("update 会员卡信息 set 卡类别='金卡', 性别='女', 手机='13812345678', 起用日期='2025-03-01' where 会员卡号=?",
-                    {card});
-    env.conn().exec("insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values ('不锈钢保温杯（500毫升）', '个', 12, 120), "
-                    "('折叠雨伞', '把', 6, 80), ('精美台历', '本', 0, 30)");
+    env.conn().exec(
+        "update 会员卡信息 set 卡类别='金卡', 性别='女', 手机='13812345678', 起用日期='2025-03-01' where 会员卡号=?",
+        {card});
+    env.conn().exec(
+        "insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values ('不锈钢保温杯（500毫升）', '个', 12, 120), "
+        "('折叠雨伞', '把', 6, 80), ('精美台历', '本', 0, 30)");
     env.main().menuItem(QStringLiteral("基本业务"), QStringLiteral("积分兑换"))->click();
     auto& screen = dynamic_cast<Tduihuan&>(*env.shell.childWindow(QStringLiteral("积分兑换")));
     screen.lookup.cardNumber.setFocus();
@@ -167,7 +169,8 @@ int main(int argc, char** argv) {
     screen.saveButton.click();
     const QString saved = env.value("select max(编号) from 流水记录");
     settings.width = QStringLiteral("76");
-    const auto doc = buildReceipt(env.dm(), ReceiptKind::Redemption, saved, card, settings, QDateTime::currentDateTime());
+    const auto doc =
+        buildReceipt(env.dm(), ReceiptKind::Redemption, saved, card, settings, QDateTime::currentDateTime());
     ok &= doc && pdf(*doc, folder + QStringLiteral("/receipt-redemption-screen-76.pdf"));
     return ok ? 0 : 1;
 }

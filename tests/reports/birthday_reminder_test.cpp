@@ -15,10 +15,10 @@ namespace {
 
 struct ReminderFixture : ::testing::Test, ReportsEnv {};
 
-}  // namespace
+} // namespace
 
 TEST_F(ReminderFixture, OpensFromTheToolbarWithTodaysBirthdaysAndTheSixMonthChurnList) {
-    today = QDate(2001, 5, 23);   // 闰四初一
+    today = QDate(2001, 5, 23); // 闰四初一
     addMember("S", "公历", "5-23");
     addMember("L", "农历", "4-1");
     addMember("N", "无", "5-23");
@@ -30,12 +30,14 @@ TEST_F(ReminderFixture, OpensFromTheToolbarWithTodaysBirthdaysAndTheSixMonthChur
     EXPECT_EQ(screen.solarToday.text(), "5-23");
     EXPECT_EQ(screen.lunarToday.text(), "闰四初一");
     EXPECT_EQ(sorted(shownColumn(screen.birthdayGrid)), QStringList({"L", "S"}));
-    EXPECT_EQ(titles(screen.birthdayGrid), QStringList({"会员卡号", "会员姓名", "生日类型", "会员生日", "积分", "固定电话", "手机"}));
+    EXPECT_EQ(titles(screen.birthdayGrid),
+              QStringList({"会员卡号", "会员姓名", "生日类型", "会员生日", "积分", "固定电话", "手机"}));
     EXPECT_EQ(titles(screen.churnGrid), QStringList({"会员卡号", "会员姓名", "上次消费日期"}));
-    EXPECT_EQ(screen.monthsChoice.items(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    EXPECT_EQ(screen.monthsChoice.items(),
+              QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     EXPECT_EQ(screen.monthsChoice.text(), "6");
     EXPECT_EQ(screen.pages.currentIndex(), 0);
-    EXPECT_TRUE(screen.showAtStart.checked());   // no setting yet: on
+    EXPECT_TRUE(screen.showAtStart.checked()); // no setting yet: on
 
     // A click on a title marks the column; the rows stay as they came.
     const QStringList before = shownColumn(screen.birthdayGrid);
@@ -73,14 +75,14 @@ TEST_F(ReminderFixture, ListsTheBirthdaysOfEachDayOfTheWindow) {
     } cases[] = {
         {QDate(2024, 2, 29), 1, "一月二十", {"S0229"}},
         {QDate(2024, 2, 27), 3, "一月十八", {"S0229"}},
-        {QDate(2023, 2, 28), 5, "二月初九", {}},            // 2-28 to 3-4 of a common year
+        {QDate(2023, 2, 28), 5, "二月初九", {}}, // 2-28 to 3-4 of a common year
         {QDate(2025, 12, 30), 3, "冬月十一", {"S0101", "S1230", "S1231"}},
-        {QDate(2025, 12, 28), 5, "冬月初九", {"S0101", "S1229", "S1230", "S1231"}},   // the fifth day, not a sixth
-        {QDate(2033, 12, 21), 1, "冬月三十", {"L1130"}},      // an 11th month of 30 days
-        {QDate(2001, 1, 21), 5, "蜡月廿七", {"L0101"}},       // a 12th month of 29 days: no day 30
-        {QDate(2002, 2, 11), 1, "蜡月三十", {"L1230"}},       // a 12th month of 30 days
+        {QDate(2025, 12, 28), 5, "冬月初九", {"S0101", "S1229", "S1230", "S1231"}}, // the fifth day, not a sixth
+        {QDate(2033, 12, 21), 1, "冬月三十", {"L1130"}},                            // an 11th month of 30 days
+        {QDate(2001, 1, 21), 5, "蜡月廿七", {"L0101"}}, // a 12th month of 29 days: no day 30
+        {QDate(2002, 2, 11), 1, "蜡月三十", {"L1230"}}, // a 12th month of 30 days
         {QDate(2001, 4, 27), 1, "四月初五", {"L0405"}},
-        {QDate(2001, 5, 27), 1, "闰四初五", {"L0405"}},       // the leap 4th month too
+        {QDate(2001, 5, 27), 1, "闰四初五", {"L0405"}}, // the leap 4th month too
         // After the lunar table: solar birthdays only, and no lunar text.
         {QDate(2050, 12, 30), 3, "冬月十七", {"S0101", "S1230", "S1231"}},
         {QDate(2051, 1, 1), 1, "", {"S0101"}},
@@ -90,8 +92,10 @@ TEST_F(ReminderFixture, ListsTheBirthdaysOfEachDayOfTheWindow) {
         today = c.today;
         Tshengri& screen = openReminder();
         EXPECT_EQ(screen.lunarToday.text(), QString::fromUtf8(c.lunar));
-        kit::Button& button = c.days == 1 ? screen.todayButton : c.days == 3 ? screen.threeDaysButton : screen.fiveDaysButton;
-        screen.fiveDaysButton.click();   // whatever was listed before does not linger
+        kit::Button& button = c.days == 1   ? screen.todayButton
+                              : c.days == 3 ? screen.threeDaysButton
+                                            : screen.fiveDaysButton;
+        screen.fiveDaysButton.click(); // whatever was listed before does not linger
         button.click();
         EXPECT_EQ(sorted(shownColumn(screen.birthdayGrid)), c.listed);
         screen.exitButton.click();
@@ -106,10 +110,8 @@ TEST(BirthdayKeys, ChurnCutOffIsTheSameDayOrTheLastDayOfTheMonth) {
         int months;
         QDate cutOff;
     } cases[] = {
-        {QDate(2026, 3, 31), 1, QDate(2026, 2, 28)},
-        {QDate(2024, 3, 31), 1, QDate(2024, 2, 29)},
-        {QDate(2026, 8, 31), 6, QDate(2026, 2, 28)},
-        {QDate(2026, 5, 20), 6, QDate(2025, 11, 20)},
+        {QDate(2026, 3, 31), 1, QDate(2026, 2, 28)},  {QDate(2024, 3, 31), 1, QDate(2024, 2, 29)},
+        {QDate(2026, 8, 31), 6, QDate(2026, 2, 28)},  {QDate(2026, 5, 20), 6, QDate(2025, 11, 20)},
         {QDate(2026, 1, 15), 12, QDate(2025, 1, 15)},
     };
     for (const auto& c : cases) EXPECT_EQ(reports::churnCutOff(c.today, c.months), c.cutOff) << c.months;
@@ -118,15 +120,15 @@ TEST(BirthdayKeys, ChurnCutOffIsTheSameDayOrTheLastDayOfTheMonth) {
 TEST_F(ReminderFixture, ChurnListsLastPurchasesStrictlyBeforeTheCutOff) {
     today = QDate(2026, 3, 31);
     addPurchase("A", "甲", "2026-02-27");
-    addPurchase("B", "乙", "2026-02-28");   // exactly on the cut-off of one month: recent enough
+    addPurchase("B", "乙", "2026-02-28"); // exactly on the cut-off of one month: recent enough
     addPurchase("C", "丙", "2026-03-01");
     addPurchase("E", "戊", "2025-01-01");
-    addPurchase("E", "戊", "2026-03-10");   // the last purchase counts
+    addPurchase("E", "戊", "2026-03-10"); // the last purchase counts
     addPurchase("F", "己", "2025-09-29");
-    addMember("D", "无", "");                // never bought anything: not listed
+    addMember("D", "无", ""); // never bought anything: not listed
 
     Tshengri& screen = openReminder();
-    EXPECT_EQ(sorted(shownColumn(screen.churnGrid)), QStringList({"F"}));   // six months: before 2025-09-30
+    EXPECT_EQ(sorted(shownColumn(screen.churnGrid)), QStringList({"F"})); // six months: before 2025-09-30
 
     // A typed number does nothing until an item is chosen.
     screen.pages.setCurrentIndex(1);
@@ -198,9 +200,7 @@ TEST(BirthdayReminderAtStart, FollowsTheCheckBoxAndThePermission) {
         bool itemEnabled;
         bool opened;
     } cases[] = {
-        {false, true, false},
-        {true, true, true},
-        {true, false, false},   // the operator lacks the permission
+        {false, true, false}, {true, true, true}, {true, false, false}, // the operator lacks the permission
     };
     for (const auto& c : cases) {
         if (c.switchOn) {

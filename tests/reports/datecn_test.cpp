@@ -14,11 +14,11 @@ namespace {
 struct LunarCase {
     QDate date;
     int code;
-    const char* text;   // empty: no text outside 1901-2050
+    const char* text; // empty: no text outside 1901-2050
 };
 
 const LunarCase kLunarCases[] = {
-    {QDate(1901, 1, 1), 1111, "冬月十一"},   // the first day: no look-back
+    {QDate(1901, 1, 1), 1111, "冬月十一"}, // the first day: no look-back
     {QDate(1901, 2, 19), 101, "一月初一"},
     {QDate(2001, 1, 23), 1229, "蜡月廿九"},
     {QDate(2001, 1, 24), 101, "一月初一"},
@@ -26,7 +26,7 @@ const LunarCase kLunarCases[] = {
     {QDate(2001, 6, 21), 501, "五月初一"},
     {QDate(2033, 12, 21), 1130, "冬月三十"},
     {QDate(2033, 12, 22), -1101, "闰冬初一"},
-    {QDate(2034, 1, 1), -1111, "闰冬十一"},   // a leap month continued from the year before
+    {QDate(2034, 1, 1), -1111, "闰冬十一"}, // a leap month continued from the year before
     {QDate(2034, 1, 20), 1201, "蜡月初一"},
     {QDate(2025, 7, 25), -601, "闰六初一"},
     {QDate(2050, 12, 31), 1118, "冬月十八"},
@@ -34,7 +34,7 @@ const LunarCase kLunarCases[] = {
     {QDate(2051, 1, 1), 0, ""},
 };
 
-}  // namespace
+} // namespace
 
 TEST(DateCn, KnownDatesGiveTheirCodesAndTexts) {
     for (const LunarCase& c : kLunarCases) {
@@ -53,9 +53,9 @@ TEST(DateCn, DayOfYearCountsTwentyNinthOfFebruaryOnlyInLeapYears) {
         QDate date;
         int day;
     } cases[] = {
-        {QDate(2024, 1, 1), 1},     {QDate(2024, 2, 29), 60}, {QDate(2024, 3, 1), 61},
-        {QDate(2023, 2, 28), 59},   {QDate(2023, 3, 1), 60},  {QDate(1900, 3, 1), 60},   // not divisible by 400
-        {QDate(2000, 3, 1), 61},    {QDate(2024, 12, 31), 366}, {QDate(2023, 12, 31), 365},
+        {QDate(2024, 1, 1), 1},   {QDate(2024, 2, 29), 60},   {QDate(2024, 3, 1), 61},
+        {QDate(2023, 2, 28), 59}, {QDate(2023, 3, 1), 60},    {QDate(1900, 3, 1), 60}, // not divisible by 400
+        {QDate(2000, 3, 1), 61},  {QDate(2024, 12, 31), 366}, {QDate(2023, 12, 31), 365},
     };
     for (const auto& c : cases) EXPECT_EQ(DayOfYearNumber(c.date), c.day) << c.date.toString(Qt::ISODate).toStdString();
 }
@@ -65,11 +65,11 @@ TEST(DateCn, TellingRowsOfTheYearTable) {
         int year;
         YearEntry bytes;
     } rows[] = {
-        {1901, {0x0b, 0x52, 0xba, 0x00}},   // 1 January = day 11 of the 11th month, no leap month
-        {2001, {0x87, 0x6a, 0x57, 0x04}},   // day 7 of the 12th month, leap 4th month
-        {2033, {0x81, 0xa5, 0x75, 0x0b}},   // leap 11th month begins 22 December
-        {2034, {0x0b, 0x52, 0xb6, 0x00}},   // 1 January in the leap 11th month begun in 2033
-        {2050, {0x88, 0x2a, 0xd8, 0x03}},   // leap 3rd month
+        {1901, {0x0b, 0x52, 0xba, 0x00}}, // 1 January = day 11 of the 11th month, no leap month
+        {2001, {0x87, 0x6a, 0x57, 0x04}}, // day 7 of the 12th month, leap 4th month
+        {2033, {0x81, 0xa5, 0x75, 0x0b}}, // leap 11th month begins 22 December
+        {2034, {0x0b, 0x52, 0xb6, 0x00}}, // 1 January in the leap 11th month begun in 2033
+        {2050, {0x88, 0x2a, 0xd8, 0x03}}, // leap 3rd month
     };
     for (const auto& r : rows) EXPECT_EQ(kYearTable[r.year - kFirstYear], r.bytes) << r.year;
 }
@@ -87,8 +87,10 @@ TEST(DateCn, EveryDayFollowsFromTheDayBefore) {
             ASSERT_EQ(code, previous < 0 ? previous - 1 : previous + 1) << d.toString(Qt::ISODate).toStdString();
         } else {
             ASSERT_TRUE(prevDay == 29 || prevDay == 30) << d.toString(Qt::ISODate).toStdString();
-            if (code < 0) ASSERT_EQ(month, prevMonth) << "a leap month follows its ordinary month";
-            else ASSERT_EQ(month, prevMonth % 12 + 1) << d.toString(Qt::ISODate).toStdString();
+            if (code < 0)
+                ASSERT_EQ(month, prevMonth) << "a leap month follows its ordinary month";
+            else
+                ASSERT_EQ(month, prevMonth % 12 + 1) << d.toString(Qt::ISODate).toStdString();
         }
         previous = code;
     }

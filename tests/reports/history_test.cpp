@@ -32,7 +32,13 @@ TEST_F(HistoryTest, TheTwoBoxesChooseTheStatement) {
     };
     const QDate d18(2026, 5, 18), d19(2026, 5, 19), d20(2026, 5, 20);
     const Case cases[] = {
-        {"both ticked ignore a typed value and dates", true, true, "会员姓名", "张伟", d20, d18,
+        {"both ticked ignore a typed value and dates",
+         true,
+         true,
+         "会员姓名",
+         "张伟",
+         d20,
+         d18,
          {"0000000001", "0000000002", "0000000003", "0000000004"}},
         {"exact name", true, false, "会员姓名", "张伟", d18, d18, {"0000000001", "0000000003"}},
         {"a partial name finds nothing", true, false, "会员姓名", "张", d18, d18, {}},
@@ -78,9 +84,9 @@ TEST_F(HistoryTest, TheFooterFollowsTheRows) {
 TEST_F(HistoryTest, TheAdministratorsDeleteTakesTheRowsPointsBack) {
     struct Case {
         const char* what;
-        int row;              // in the list's order
+        int row; // in the list's order
         const char* card;
-        double balanceAfter;  // members start with 10
+        double balanceAfter; // members start with 10
         qsizetype consumptionLeft;
     };
     const Case cases[] = {
@@ -121,14 +127,14 @@ TEST_F(HistoryTest, OnlyTheAdministratorDeletesAndOnlyAfterOk) {
 
 TEST_F(HistoryTest, ThePrintoutFollowsTheSortedListNumberedFromOne) {
     auto& screen = openPointsHistory();
-    screen.grid.clickTitle(4);   // 增减积分, ascending
+    screen.grid.clickTitle(4); // 增减积分, ascending
     screen.printButton.click();
     ASSERT_EQ(shell.printed.size(), 1u);
     const kit::ReportDocument& doc = shell.printed.back().doc;
     EXPECT_TRUE(shell.printed.back().preview);
     EXPECT_EQ(doc.paperWidthMm, 210);
     EXPECT_EQ(doc.paperHeightMm, 297);
-    ASSERT_EQ(doc.lines.size(), 6u);   // title, four rows, summary
+    ASSERT_EQ(doc.lines.size(), 6u); // title, four rows, summary
     EXPECT_EQ(doc.lines[0].text, "会员积分增减历史记录");
     QStringList numbers, points;
     for (int i = 1; i <= 4; ++i) {
@@ -144,7 +150,7 @@ TEST_F(HistoryTest, ThePrintoutFollowsTheSortedListNumberedFromOne) {
     EXPECT_EQ(doc.pageHeader[0].cells.size(), 10u);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -153,7 +159,8 @@ namespace {
 TEST_F(HistoryTest, EveryConditionIsServedByAnIndex) {
     auto& points = openPointsHistory();
     auto& consumption = openConsumption();
-    for (reports::History* screen : {static_cast<reports::History*>(&points), static_cast<reports::History*>(&consumption)}) {
+    for (reports::History* screen :
+         {static_cast<reports::History*>(&points), static_cast<reports::History*>(&consumption)}) {
         for (const char* field : {"会员卡号", "会员姓名"}) {
             for (const auto& [allDates, allOther] : {std::pair{true, false}, {false, true}, {false, false}}) {
                 SCOPED_TRACE(std::string(field) + (allDates ? " all dates" : "") + (allOther ? " all other" : ""));
@@ -173,4 +180,4 @@ TEST_F(HistoryTest, EveryConditionIsServedByAnIndex) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,7 @@ struct MemberQueryTest : ::testing::Test, HistoryEnv {
         loss::install(program);
         addMember("A1", "公历", "3-8", "张伟");
         addMember("B2", "公历", "4-9", "李娜");
-        conn().exec("insert into 会员卡信息 (会员卡号, 卡类别) values ('C3', '金卡')");   // no name
+        conn().exec("insert into 会员卡信息 (会员卡号, 卡类别) values ('C3', '金卡')"); // no name
         addJournal("0000000001", "A1", "张伟", 10, "2026-05-18");
         addJournal("0000000002", "B2", "李娜", 20, "2026-05-19");
     }
@@ -22,9 +22,10 @@ struct MemberQueryTest : ::testing::Test, HistoryEnv {
         return dynamic_cast<reports::Tjifenchaxun&>(*shell.childWindow("会员查询"));
     }
     void replace(const QString& oldCard, const QString& newCard) {
-        conn().exec("insert into 挂失记录 (旧卡号, 新卡号, 会员姓名, 原有积分, 日期, 时间, 经手人) "
-                    "values (?, ?, '张伟', 10, '2026-05-01', '09:00:00', '0001')",
-                    {oldCard, newCard});
+        conn().exec(
+            "insert into 挂失记录 (旧卡号, 新卡号, 会员姓名, 原有积分, 日期, 时间, 经手人) "
+            "values (?, ?, '张伟', 10, '2026-05-01', '09:00:00', '0001')",
+            {oldCard, newCard});
         conn().exec("update 会员卡信息 set 会员卡号=? where 会员卡号=?", {newCard, oldCard});
     }
 };
@@ -84,7 +85,7 @@ TEST_F(MemberQueryTest, AReplacedCardOffersItsLossRecordsAndShowsNothingOfTheMem
 TEST_F(MemberQueryTest, FuzzySearchAndPick) {
     auto& screen = open();
     screen.memberName.setFocus();
-    screen.typeText("\r");   // an empty name: every member that has a name
+    screen.typeText("\r"); // an empty name: every member that has a name
     EXPECT_TRUE(screen.searchBox.visible());
     EXPECT_EQ(screen.focused(), &screen.searchGrid);
     EXPECT_EQ(sorted(shownColumn(screen.searchGrid)), QStringList({"A1", "B2"}));
@@ -114,4 +115,4 @@ TEST_F(MemberQueryTest, AMissingPictureIsLeftHiddenWithoutAMessage) {
     EXPECT_EQ(screen.memberName.text(), "张伟");
 }
 
-}  // namespace
+} // namespace

@@ -11,18 +11,22 @@
 struct ReportsEnv : testing_support::ProgramEnv {
     QDate today{2026, 5, 20};
 
-    ReportsEnv() { reports::install(program, [this] { return today; }); }
+    ReportsEnv() {
+        reports::install(program, [this] { return today; });
+    }
 
     void addMember(const QString& card, const QString& birthdayType, const QString& monthDay,
                    const QString& name = QStringLiteral("会员")) {
-        conn().exec("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 生日类型, 会员生日, 积分, 固定电话, 手机) "
-                    "values (?, '金卡', ?, ?, ?, 10, '010-1', '139')",
-                    {card, name, birthdayType, monthDay});
+        conn().exec(
+            "insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 生日类型, 会员生日, 积分, 固定电话, 手机) "
+            "values (?, '金卡', ?, ?, ?, 10, '010-1', '139')",
+            {card, name, birthdayType, monthDay});
     }
     void addPurchase(const QString& card, const QString& name, const QString& date) {
-        conn().exec("insert into 消费记录 (编号, 会员卡号, 会员姓名, 商品, 消费金额, 日期, 时间, 经手人) "
-                    "values ('0000000001', ?, ?, '咖啡', 10, ?, '10:00:00', '0001')",
-                    {card, name, date});
+        conn().exec(
+            "insert into 消费记录 (编号, 会员卡号, 会员姓名, 商品, 消费金额, 日期, 时间, 经手人) "
+            "values ('0000000001', ?, ?, '咖啡', 10, ?, '10:00:00', '0001')",
+            {card, name, date});
     }
 
     // Opened from the menu, as the operator does.

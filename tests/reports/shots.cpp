@@ -28,7 +28,7 @@ bool shoot(kit::Form& form, const QString& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     testing_support::ShotsApp app(argc, argv);
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     bool ok = true;
 
     ReportsEnv env;
-    env.today = QDate(2001, 5, 25);   // 闰四初三
+    env.today = QDate(2001, 5, 25); // 闰四初三
     env.addMember(QStringLiteral("8800001"), QStringLiteral("公历"), QStringLiteral("5-25"), QStringLiteral("张伟"));
     env.addMember(QStringLiteral("8800002"), QStringLiteral("农历"), QStringLiteral("4-3"), QStringLiteral("李娜"));
     env.addMember(QStringLiteral("8800003"), QStringLiteral("公历"), QStringLiteral("5-27"), QStringLiteral("王芳"));
@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
 
     HistoryEnv history;
     const char* names[] = {"张伟", "李娜", "王芳", "赵敏", "刘洋", "陈静"};
-    for (int i = 0; i < 6; ++i) history.addMember(QStringLiteral("88000%1").arg(i + 10), QStringLiteral("公历"), QStringLiteral("3-8"),
-                                                  QString::fromUtf8(names[i]));
+    for (int i = 0; i < 6; ++i)
+        history.addMember(QStringLiteral("88000%1").arg(i + 10), QStringLiteral("公历"), QStringLiteral("3-8"),
+                          QString::fromUtf8(names[i]));
     for (int i = 0; i < 62; ++i) {
         const QString number = QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0'));
         const QString card = QStringLiteral("88000%1").arg(i % 6 + 10);

@@ -21,7 +21,8 @@ kit::Answer FakeShell::message(const QString& text, const QString& caption, kit:
         answers.pop_front();
         return a;
     }
-    return (buttons == kit::Buttons::YesNo || buttons == kit::Buttons::YesNoCancel) ? kit::Answer::Yes : kit::Answer::Ok;
+    return (buttons == kit::Buttons::YesNo || buttons == kit::Buttons::YesNoCancel) ? kit::Answer::Yes
+                                                                                    : kit::Answer::Ok;
 }
 
 std::optional<kit::FileChoice> FakeShell::openFile(const kit::FileDialog& dialog) {
@@ -88,4 +89,4 @@ void FakeShell::raiseChild(kit::Form& form) {
     form.activated();
 }
 
-}  // namespace testing_support
+} // namespace testing_support

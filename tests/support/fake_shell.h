@@ -42,17 +42,17 @@ public:
     std::deque<std::function<void(kit::Form&)>> modalScripts;
     // Runs as each message box is shown, before it is answered.
     std::function<void(const ShownMessage&)> onMessage;
-    bool picturesLoad = true;     // pictureLoads() also needs the file to exist
+    bool picturesLoad = true; // pictureLoads() also needs the file to exist
     bool printerInstalled = true;
-    bool desktopOpens = true;     // openWithDesktop() also needs the file to exist
+    bool desktopOpens = true; // openWithDesktop() also needs the file to exist
 
     // --- what happened ---------------------------------------------------------
     std::vector<ShownMessage> messages;
     std::vector<kit::FileDialog> fileDialogs;
-    std::vector<QString> modalShown;     // class names of the dialogs shown
-    std::vector<QString> opened;         // files opened with the desktop
+    std::vector<QString> modalShown; // class names of the dialogs shown
+    std::vector<QString> opened;     // files opened with the desktop
     std::vector<PrintedReport> printed;
-    std::vector<QString> raised;         // captions of child windows brought back
+    std::vector<QString> raised; // captions of child windows brought back
     bool quitCalled = false;
 
     QString lastMessage() const { return messages.empty() ? QString() : messages.back().text; }
@@ -89,4 +89,4 @@ private:
     long seq_ = 0;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

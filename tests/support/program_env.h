@@ -38,4 +38,4 @@ struct ProgramEnv {
     }
 };
 
-}  // namespace testing_support
+} // namespace testing_support

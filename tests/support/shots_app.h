@@ -32,4 +32,4 @@ private:
     QString folder_;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

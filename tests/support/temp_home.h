@@ -17,4 +17,4 @@ private:
     QTemporaryDir dir_;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

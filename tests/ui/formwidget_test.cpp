@@ -31,17 +31,26 @@ TEST_F(Rendered, KeysTypedIntoAnEditPassTheKitAndItsKeyFilter) {
     } cases[] = {
         {&screen.Points, [](QLineEdit* w) { QTest::keyClicks(w, "1a2"); }, "12"},
         {&screen.CardNo, [](QLineEdit* w) { QTest::keyClicks(w, "A-1"); }, "A-1"},
-        {&screen.Points, [](QLineEdit* w) { QTest::keyClicks(w, "12"); QTest::keyClick(w, Qt::Key_Backspace); }, "1"},
-        {&screen.Points, [](QLineEdit* w) {   // typing inside the text is filtered too
+        {&screen.Points,
+         [](QLineEdit* w) {
+             QTest::keyClicks(w, "12");
+             QTest::keyClick(w, Qt::Key_Backspace);
+         },
+         "1"},
+        {&screen.Points,
+         [](QLineEdit* w) { // typing inside the text is filtered too
              QTest::keyClicks(w, "5");
              QTest::keyClick(w, Qt::Key_Home);
              QTest::keyClicks(w, "x9");
-         }, "95"},
-        {&screen.Points, [](QLineEdit* w) {   // a whole selection is replaced
+         },
+         "95"},
+        {&screen.Points,
+         [](QLineEdit* w) { // a whole selection is replaced
              QTest::keyClicks(w, "77");
              w->selectAll();
              QTest::keyClicks(w, "3");
-         }, "3"},
+         },
+         "3"},
     };
     for (const Case& c : cases) {
         c.edit->clear();
@@ -191,7 +200,6 @@ TEST_F(Rendered, TheCurrentRowFollowsTheQueryBothWays) {
     EXPECT_EQ(screen.focused(), &screen.Grid);
 }
 
-
 namespace {
 
 class GoodsScreen : public kit::Form {
@@ -213,7 +221,7 @@ public:
     QStringList edited;
 };
 
-}  // namespace
+} // namespace
 
 TEST(StringGridView, CellEditorsCommitThroughTheKitWithTheColumnsFilterAndList) {
     RecordingShell shell;
@@ -234,12 +242,12 @@ TEST(StringGridView, CellEditorsCommitThroughTheKitWithTheColumnsFilterAndList) 
     auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(line, nullptr);
     QTest::keyClicks(line, "12a.5");
-    QInputMethodEvent commit;   // an input method's text passes the filter too
+    QInputMethodEvent commit; // an input method's text passes the filter too
     commit.setCommitString(QStringLiteral("三"));
     QApplication::sendEvent(line, &commit);
     EXPECT_EQ(line->text(), "12.5");
     QTest::keyClick(line, Qt::Key_Return);
-    QApplication::processEvents();   // the editor commits once back in the loop
+    QApplication::processEvents(); // the editor commits once back in the loop
     EXPECT_EQ(screen.Goods.cell(2, 1), "12.5");
     EXPECT_EQ(screen.edited, QStringList{"2,1"});
 

@@ -34,7 +34,7 @@ struct GoodsGrid : ui_testing::PurchaseScreen {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GoodsGrid, EnterInTheAmountCellTotalsWithoutAFalseRefusal) {
     typeGoodsLine(QStringLiteral("Milk"), QStringLiteral("30"));

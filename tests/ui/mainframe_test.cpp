@@ -63,7 +63,7 @@ struct Frame : testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Frame, MenusAndToolButtonsFollowTheKitAndActThroughIt) {
     kit::MenuItem* item = tmain.menuItem(QStringLiteral("基本业务"), QStringLiteral("增加积分"));
@@ -81,7 +81,7 @@ TEST_F(Frame, MenusAndToolButtonsFollowTheKitAndActThroughIt) {
 
     item->setEnabled(false);
     EXPECT_FALSE(action->isEnabled());
-    tool->trigger();   // the button acts through its disabled item: nothing
+    tool->trigger(); // the button acts through its disabled item: nothing
     EXPECT_EQ(clicks, 2);
 
     tmain.toolButton(QStringLiteral("刷卡消费/增加积分"))->setEnabled(false);

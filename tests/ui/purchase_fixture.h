@@ -27,12 +27,14 @@ struct PurchaseScreen : testing::Test {
         program.mainWindow().currentLogin = {QStringLiteral("0001"), QString()};
         db::Connection& conn = program.DM1().ADOConnection1;
         conn.exec(QStringLiteral("insert into 卡类别 values ('银卡', 10, 1, 1, 0, 0)"));
-        conn.exec(QStringLiteral("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 身份证号, 地址, 积分, 口头挂失标志) "
-                                 "values ('80012345', '银卡', '王小明', '110101199003071234', ?, 100, 0)"),
-                  {QString::fromUtf8(kAddress)});
-        screen = &static_cast<points::Tzengjiajifen&>(shell.openChildWindow(
-            QStringLiteral("购物或换货增加积分"),
-            [this] { return std::make_unique<points::Tzengjiajifen>(shell, program.DM1(), program.mainWindow()); }));
+        conn.exec(
+            QStringLiteral("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 身份证号, 地址, 积分, 口头挂失标志) "
+                           "values ('80012345', '银卡', '王小明', '110101199003071234', ?, 100, 0)"),
+            {QString::fromUtf8(kAddress)});
+        screen =
+            &static_cast<points::Tzengjiajifen&>(shell.openChildWindow(QStringLiteral("购物或换货增加积分"), [this] {
+                return std::make_unique<points::Tzengjiajifen>(shell, program.DM1(), program.mainWindow());
+            }));
         view = shell.childWidget(*screen);
         ASSERT_NE(view, nullptr);
         view->window()->activateWindow();
@@ -47,4 +49,4 @@ struct PurchaseScreen : testing::Test {
     QLineEdit* field(const kit::Edit& e) const { return view->widgetAs<QLineEdit>(e); }
 };
 
-}  // namespace ui_testing
+} // namespace ui_testing

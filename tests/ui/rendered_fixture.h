@@ -50,4 +50,4 @@ struct RenderedGiftScreen : testing::Test {
     }
 };
 
-}  // namespace ui_testing
+} // namespace ui_testing

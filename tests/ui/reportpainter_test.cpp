@@ -18,10 +18,10 @@ kit::ReportDocument roll(std::vector<kit::ReportLine> lines) {
     return doc;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReportCells, EachCellWrapsWithinItsShareOfTheWidth) {
-    const QString name = QStringLiteral("进口红富士苹果礼盒装");   // fits the width once, not a third of it
+    const QString name = QStringLiteral("进口红富士苹果礼盒装"); // fits the width once, not a third of it
     kit::ReportLine whole{name};
     kit::ReportLine narrow;
     narrow.cells = {{QStringLiteral("1"), 1}, {name, 1}, {QStringLiteral("128.8"), 1, kit::Align::Right}};
@@ -30,7 +30,8 @@ TEST(ReportCells, EachCellWrapsWithinItsShareOfTheWidth) {
 
     const double oneLine = ui::reportContentHeightMm(roll({whole}));
     EXPECT_NEAR(ui::reportContentHeightMm(roll({wide})), oneLine, 0.01) << "a wide cell keeps the name on one line";
-    EXPECT_GT(ui::reportContentHeightMm(roll({narrow})), 2.5 * oneLine) << "a third of 47 mm holds a few characters a line";
+    EXPECT_GT(ui::reportContentHeightMm(roll({narrow})), 2.5 * oneLine)
+        << "a third of 47 mm holds a few characters a line";
 
     kit::ReportLine blank;
     blank.cells = {{QString(), 1}, {QString(), 1}};
@@ -41,13 +42,14 @@ TEST(ReportCells, ALineIsAtLeastItsLeastHeightAndPrints) {
     kit::ReportLine box;
     box.minHeightMm = 8;
     kit::ReportLine text{QStringLiteral("谢谢惠顾")};
-    text.minHeightMm = 0.5;   // shorter than its text: the text wins
+    text.minHeightMm = 0.5; // shorter than its text: the text wins
     const double textHeight = ui::reportContentHeightMm(roll({kit::ReportLine{QStringLiteral("谢谢惠顾")}}));
     EXPECT_NEAR(ui::reportContentHeightMm(roll({box})), 8, 0.05);
     EXPECT_NEAR(ui::reportContentHeightMm(roll({text})), textHeight, 0.01);
 
     kit::ReportLine detail;
-    detail.cells = {{QStringLiteral("序"), 1}, {QStringLiteral("商品名"), 4}, {QStringLiteral("金额"), 2, kit::Align::Right, true}};
+    detail.cells = {
+        {QStringLiteral("序"), 1}, {QStringLiteral("商品名"), 4}, {QStringLiteral("金额"), 2, kit::Align::Right, true}};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cells.pdf"));
     ASSERT_TRUE(ui::QtShell::renderPdf(roll({detail, text, box}), path));

@@ -41,7 +41,10 @@ public:
         layout().add(Note, QStringLiteral("说明")).add(Ok).add(Quit);
         Quit.modalResult = kit::ModalResult::Cancel;
         Ok.modalResult = kit::ModalResult::Ok;
-        onShow = [this] { ++shows; Note.setText(QStringLiteral("已显示")); };
+        onShow = [this] {
+            ++shows;
+            Note.setText(QStringLiteral("已显示"));
+        };
     }
     kit::Edit Note{*this, "note"};
     kit::Button Ok{*this, "okButton", QStringLiteral("确定")};
@@ -69,12 +72,12 @@ QSizeF pdfPageSize(const QString& path) {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
-}  // namespace
+} // namespace
 
 TEST(MessageBoxes, ShowChineseButtonsAndAnswerByTheButtonClicked) {
     struct Case {
         kit::Buttons buttons;
-        QStringList texts;   // sorted
+        QStringList texts; // sorted
         kit::Answer closedWithoutButton;
     } cases[] = {
         {kit::Buttons::Ok, {"确定"}, kit::Answer::Ok},
@@ -83,16 +86,15 @@ TEST(MessageBoxes, ShowChineseButtonsAndAnswerByTheButtonClicked) {
         {kit::Buttons::YesNoCancel, {"取消", "否", "是"}, kit::Answer::Cancel},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<QMessageBox> box(
-            ui::QtShell::makeMessageBox(QStringLiteral("确实要退出本系统吗？"), QStringLiteral("系统提示"),
-                                        kit::Icon::Question, c.buttons));
+        std::unique_ptr<QMessageBox> box(ui::QtShell::makeMessageBox(
+            QStringLiteral("确实要退出本系统吗？"), QStringLiteral("系统提示"), kit::Icon::Question, c.buttons));
         EXPECT_EQ(box->windowTitle(), QStringLiteral("系统提示"));
         EXPECT_EQ(box->icon(), QMessageBox::Question);
         EXPECT_EQ(buttonTexts(*box), c.texts);
         EXPECT_EQ(ui::QtShell::answerFor(c.buttons, *box, nullptr), c.closedWithoutButton);
         for (QAbstractButton* b : box->buttons()) {
             const QString t = b->text();
-            const kit::Answer expected = t == "确定" ? kit::Answer::Ok
+            const kit::Answer expected = t == "确定"   ? kit::Answer::Ok
                                          : t == "取消" ? kit::Answer::Cancel
                                          : t == "是"   ? kit::Answer::Yes
                                                        : kit::Answer::No;
@@ -132,7 +134,7 @@ TEST(ModalDialogs, StayUpWhileTheFormRefusesToCloseFromTheTitleBar) {
     bool mayClose = false;
     form.canClose = [&] { return mayClose; };
     whenModal([&](QWidget* dialog) {
-        dialog->close();   // the title bar or the window manager's shortcut
+        dialog->close(); // the title bar or the window manager's shortcut
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_FALSE(form.isClosing());
         mayClose = true;

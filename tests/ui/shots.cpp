@@ -30,7 +30,7 @@ bool save(QWidget* w, const QString& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     testing_support::ShotsApp app(argc, argv);
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     data.openGifts();
     RecordingShell shell;
 
-    {   // a screen
+    { // a screen
         GiftScreen screen(shell, data.dm1.ADOQuery3);
         screen.CardNo.setText(QStringLiteral("00012345"));
         screen.Points.setText(QStringLiteral("120.5"));
@@ -54,21 +54,23 @@ int main(int argc, char** argv) {
         (void)QTest::qWaitForWindowExposed(&view);
         ok &= save(&view, folder + QStringLiteral("/form.png"));
     }
-    {   // message boxes
-        std::unique_ptr<QMessageBox> question(ui::QtShell::makeMessageBox(
-            QStringLiteral("确实要退出本系统吗？"), QStringLiteral("系统提示"), kit::Icon::Question, kit::Buttons::OkCancel));
+    { // message boxes
+        std::unique_ptr<QMessageBox> question(ui::QtShell::makeMessageBox(QStringLiteral("确实要退出本系统吗？"),
+                                                                          QStringLiteral("系统提示"),
+                                                                          kit::Icon::Question, kit::Buttons::OkCancel));
         question->show();
         (void)QTest::qWaitForWindowExposed(question.get());
         ok &= save(question.get(), folder + QStringLiteral("/message.png"));
         std::unique_ptr<QMessageBox> notice(ui::QtShell::makeMessageBox(
-            QStringLiteral("退出系统前软件已经自动进行数据备份！，备份文件名称为当前日期，备份文件存放地址为软件安装目录下的“backup”文件夹下。"
-                           "您还需要再次手动备份，以便保留备份文件副本吗？点击“确定”再次进行备份，点击“取消”不再次备份！"),
+            QStringLiteral(
+                "退出系统前软件已经自动进行数据备份！，备份文件名称为当前日期，备份文件存放地址为软件安装目录下的“backup”文件夹下。"
+                "您还需要再次手动备份，以便保留备份文件副本吗？点击“确定”再次进行备份，点击“取消”不再次备份！"),
             QStringLiteral("提示"), kit::Icon::Question, kit::Buttons::OkCancel));
         notice->show();
         (void)QTest::qWaitForWindowExposed(notice.get());
         ok &= save(notice.get(), folder + QStringLiteral("/message-long.png"));
     }
-    {   // the frame
+    { // the frame
         app::seedHomeFiles(data.home.path());
         app::TMAIN tmain(shell, data.dm1, data.home.path());
         tmain.birthdayReminderAtStart = false;
@@ -93,21 +95,24 @@ int main(int argc, char** argv) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell.collectClosed();
     }
-    {   // a receipt
+    { // a receipt
         kit::ReportDocument doc;
         doc.title = QStringLiteral("小票");
         doc.paperWidthMm = 58;
         doc.marginLeftMm = doc.marginRightMm = 2;
         doc.marginTopMm = doc.marginBottomMm = 4;
         doc.lines.push_back({QStringLiteral("幸福超市"), kit::ReportLine::Face::Hei, 12, true, kit::Align::Center});
-        doc.lines.push_back({QStringLiteral("购物增加积分小票"), kit::ReportLine::Face::Hei, 10, false, kit::Align::Center});
+        doc.lines.push_back(
+            {QStringLiteral("购物增加积分小票"), kit::ReportLine::Face::Hei, 10, false, kit::Align::Center});
         doc.lines.push_back({QStringLiteral("流水号：0000000012")});
         doc.lines.push_back({QStringLiteral("会员卡号：00012345")});
         doc.lines.push_back({QStringLiteral("本次消费：128.5 元    本次积分：128.5")});
-        doc.lines.push_back({QStringLiteral("谢谢惠顾，欢迎再次光临！"), kit::ReportLine::Face::Song, 9, false, kit::Align::Center});
+        doc.lines.push_back(
+            {QStringLiteral("谢谢惠顾，欢迎再次光临！"), kit::ReportLine::Face::Song, 9, false, kit::Align::Center});
         QString failure;
         const bool written = ui::QtShell::renderPdf(doc, folder + QStringLiteral("/receipt.pdf"), &failure);
-        std::printf("%s %s %s\n", written ? "saved" : "FAILED", qPrintable(folder + "/receipt.pdf"), qPrintable(failure));
+        std::printf("%s %s %s\n", written ? "saved" : "FAILED", qPrintable(folder + "/receipt.pdf"),
+                    qPrintable(failure));
         ok &= written;
     }
     return ok ? 0 : 1;

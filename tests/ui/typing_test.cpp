@@ -22,24 +22,32 @@ void expectSameSelection(const QLineEdit* line, const kit::Edit& edit, const std
     EXPECT_EQ(line->selectedText(), edit.selectedText()) << what;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Typing, AClickPlacesTheCaretAndTabSelectsTheWholeText) {
     struct Case {
         const char* what;
         QString text;
-        bool byMouse;   // a click near the end of the text, else Tab from the field before
+        bool byMouse; // a click near the end of the text, else Tab from the field before
         std::function<void(QLineEdit*)> keys;
         QString kept;
     } cases[] = {
         {"click at the end, Backspace, a digit", "13800138000", true,
-         [](QLineEdit* w) { QTest::keyClick(w, Qt::Key_Backspace); QTest::keyClicks(w, "1"); }, "13800138001"},
+         [](QLineEdit* w) {
+             QTest::keyClick(w, Qt::Key_Backspace);
+             QTest::keyClicks(w, "1");
+         },
+         "13800138001"},
         {"click at the end, a zero", "100", true, [](QLineEdit* w) { QTest::keyClicks(w, "0"); }, "1000"},
         {"Tab in, a key replaces", "100", false, [](QLineEdit* w) { QTest::keyClicks(w, "5"); }, "5"},
         {"a selected 1, then 1.5", "1", false, [](QLineEdit* w) { QTest::keyClicks(w, "1.5"); }, "1.5"},
         {"a selected 1, then 10", "1", false, [](QLineEdit* w) { QTest::keyClicks(w, "10"); }, "10"},
         {"Tab in, Home, a key goes first", "100", false,
-         [](QLineEdit* w) { QTest::keyClick(w, Qt::Key_Home); QTest::keyClicks(w, "2"); }, "2100"},
+         [](QLineEdit* w) {
+             QTest::keyClick(w, Qt::Key_Home);
+             QTest::keyClicks(w, "2");
+         },
+         "2100"},
     };
     for (const Case& c : cases) {
         QLineEdit* points = line(screen.Points);
@@ -64,7 +72,7 @@ TEST_F(Typing, ASelectionMadeOnTheWidgetIsTheFormsToo) {
     screen.CardNo.setText(QStringLiteral("80012345"));
     focusOn(screen.CardNo);
     QLineEdit* card = line(screen.CardNo);
-    card->setSelection(2, 3);   // as a drag of the mouse does
+    card->setSelection(2, 3); // as a drag of the mouse does
     EXPECT_EQ(screen.CardNo.selectedText(), "012");
     QTest::keyClicks(card, "9");
     EXPECT_EQ(screen.CardNo.text(), "809345");
@@ -112,7 +120,7 @@ TEST_F(Typing, ArrowKeysStepThroughADropDownListAndEnterLeavesIt) {
     int chosen = 0;
     screen.Kind_.onSelect = [&] {
         ++chosen;
-        screen.Save.setFocus();   // a choice from the list moves on
+        screen.Save.setFocus(); // a choice from the list moves on
     };
     focusOn(screen.Kind_);
     auto* combo = widget<QComboBox>(screen.Kind_);

@@ -60,8 +60,9 @@ struct GiftData {
         db::createInstallationIfMissing(home.path());
         dm1.openDatabase(home.path());
         for (int i = 1; i <= 5; ++i)
-            dm1.ADOConnection1.exec(QStringLiteral("INSERT INTO 礼品 (礼品名称, 单位, 数量, 需要积分) VALUES (?, '个', ?, ?)"),
-                                    {QStringLiteral("礼品%1").arg(i), i * 10, 100.0 * (6 - i)});
+            dm1.ADOConnection1.exec(
+                QStringLiteral("INSERT INTO 礼品 (礼品名称, 单位, 数量, 需要积分) VALUES (?, '个', ?, ?)"),
+                {QStringLiteral("礼品%1").arg(i), i * 10, 100.0 * (6 - i)});
     }
     void openGifts(const QString& where = {}) {
         dm1.ADOQuery3.openWith(QStringLiteral("SELECT 礼品名称, 数量, 需要积分 FROM 礼品 ") + where +
@@ -105,4 +106,4 @@ public:
     int saves = 0;
 };
 
-}  // namespace ui_testing
+} // namespace ui_testing

@@ -37,7 +37,7 @@ void save(QWidget* w, const QString& path) {
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     ui::preferChineseWhenNoLanguageIsSet();
@@ -74,11 +74,13 @@ int main(int argc, char** argv) {
     frame.showMaximized();
     // A shop with a few categories and one member.
     db::Connection& conn = program.DM1().ADOConnection1;
-    conn.exec(QStringLiteral("insert into 卡类别 values ('普通卡', 10, 1, 0, 0, 499), ('银卡', 8, 1, 1, 500, 999), "
-                             "('金卡', 5, 1, 1, 1000, 99999)"));
-    conn.exec(QStringLiteral("insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 生日类型, 会员生日, 积分, 地址, "
-                             "手机, 起用日期, 口头挂失标志) values ('80012345', '银卡', '王小明', '男', '110101199003071234', "
-                             "'公历', '3-7', 620.5, '北京市东城区和平里大街12号', '13812345678', '2025-03-01', 0)"));
+    conn.exec(
+        QStringLiteral("insert into 卡类别 values ('普通卡', 10, 1, 0, 0, 499), ('银卡', 8, 1, 1, 500, 999), "
+                       "('金卡', 5, 1, 1, 1000, 99999)"));
+    conn.exec(QStringLiteral(
+        "insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 生日类型, 会员生日, 积分, 地址, "
+        "手机, 起用日期, 口头挂失标志) values ('80012345', '银卡', '王小明', '男', '110101199003071234', "
+        "'公历', '3-7', 620.5, '北京市东城区和平里大街12号', '13812345678', '2025-03-01', 0)"));
     QTimer::singleShot(1500, [&] {
         save(&frame, folder + QStringLiteral("/main.png"));
         program.mainWindow().menuItem(QStringLiteral("会员卡管理"), QStringLiteral("会员卡类别设置"))->click();
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
                 back->typeText(QStringLiteral("55.55"));
                 QTimer::singleShot(500, [&] {
                     save(&frame, folder + QStringLiteral("/return.png"));
-                    frame.hide();   // ends without the exit question
+                    frame.hide(); // ends without the exit question
                     QApplication::quit();
                 });
             });

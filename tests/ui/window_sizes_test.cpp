@@ -71,7 +71,7 @@ TEST_F(RenderedGiftScreen, AListGridHasRoomForItsRowsAndItsColumnsFillItsWidth) 
     EXPECT_GE(grid->minimumHeight(),
               grid->horizontalHeader()->sizeHint().height() + 20 * grid->verticalHeader()->defaultSectionSize());
 
-    view->resize(1200, view->height());   // maximised
+    view->resize(1200, view->height()); // maximised
     view->show();
     QApplication::processEvents();
     int columns = 0;

@@ -45,10 +45,10 @@ double precessedLongitude(double jde, double longitude, double latitude) {
 double nutationInLongitude(double jde) {
     ln_nutation n;
     ln_get_nutation(jde, &n);
-    return n.longitude;   // degrees
+    return n.longitude; // degrees
 }
 
-}  // namespace
+} // namespace
 
 double deltaT(double y) {
     if (y < 1860) return 7.62;
@@ -91,7 +91,7 @@ double toJde(double jdUt) { return jdUt + deltaT(yearOf(jdUt)) / 86400.0; }
 double toUt(double jde) { return jde - deltaT(yearOf(jde)) / 86400.0; }
 
 double apparentSolarLongitude(double jde) {
-    ln_helio_posn earth;   // the sun seen from the earth: libnova turns the earth's position round
+    ln_helio_posn earth; // the sun seen from the earth: libnova turns the earth's position round
     ln_get_solar_geom_coords(jde, &earth);
     const double ofDate = precessedLongitude(jde, earth.L, earth.B);
     const double fk5 = -0.09033 * kArcsec;
@@ -123,7 +123,7 @@ double solve(F f, double jde) {
     std::abort();
 }
 
-}  // namespace
+} // namespace
 
 double newMoonNear(double jde) {
     return solve([](double t) { return signedAngle(apparentLunarLongitude(t) - apparentSolarLongitude(t)); }, jde);
@@ -167,4 +167,4 @@ void civilDate(long jdn, int& year, int& month, int& day) {
     year = int(100 * b + d - 4800 + m / 10);
 }
 
-}  // namespace lunar
+} // namespace lunar

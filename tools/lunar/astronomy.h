@@ -39,4 +39,4 @@ const char* chinaTimeText(double jde);
 long dayNumber(int year, int month, int day);
 void civilDate(long dayNumber, int& year, int& month, int& day);
 
-}  // namespace lunar
+} // namespace lunar

@@ -15,7 +15,7 @@ constexpr double kLunation = 29.530588861;
 // JDE of about noon of a civil date (close enough to start a search).
 double jdeOf(int year, int month, int day) { return toJde(double(dayNumber(year, month, day))); }
 
-}  // namespace
+} // namespace
 
 Calendar buildCalendar(int firstYear, int lastYear) {
     Calendar cal;
@@ -62,7 +62,7 @@ Calendar buildCalendar(int firstYear, int lastYear) {
             std::fprintf(stderr, "%zu months between two winter solstices\n", count);
             std::abort();
         }
-        std::size_t leap = 0;   // none
+        std::size_t leap = 0; // none
         if (count == 13) {
             for (std::size_t k = 1; k < count && leap == 0; ++k)
                 if (!hasMajorTerm(chinaDay(newMoons[first + k]), chinaDay(newMoons[first + k + 1]))) leap = k;
@@ -73,16 +73,15 @@ Calendar buildCalendar(int firstYear, int lastYear) {
             if (k > 0 && !isLeap) number = number % 12 + 1;
             cal.months.push_back({chinaDay(newMoons[first + k]), number, isLeap, newMoons[first + k]});
         }
-        if (y + 2 == solstice.size())
-            cal.months.push_back({chinaDay(newMoons[next]), 11, false, newMoons[next]});
+        if (y + 2 == solstice.size()) cal.months.push_back({chinaDay(newMoons[next]), 11, false, newMoons[next]});
     }
     return cal;
 }
 
 int Calendar::monthOf(long day) const {
     // The last month's end is unknown: it holds no day.
-    auto after = std::upper_bound(months.begin(), months.end(), day,
-                                  [](long d, const Month& m) { return d < m.start; });
+    auto after =
+        std::upper_bound(months.begin(), months.end(), day, [](long d, const Month& m) { return d < m.start; });
     if (after == months.begin() || after == months.end()) return -1;
     return int(after - months.begin()) - 1;
 }
@@ -94,4 +93,4 @@ int Calendar::code(long day) const {
     return months[i].leap ? -c : c;
 }
 
-}  // namespace lunar
+} // namespace lunar

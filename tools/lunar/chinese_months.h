@@ -13,20 +13,20 @@
 namespace lunar {
 
 struct Month {
-    long start;         // Julian day number of its first day
-    int number;         // 1 to 12
+    long start; // Julian day number of its first day
+    int number; // 1 to 12
     bool leap;
-    double newMoon;     // the JDE of the new moon that begins it
+    double newMoon; // the JDE of the new moon that begins it
 };
 
 struct Term {
-    long day;           // Julian day number in UTC+8
-    int longitude;      // 0, 30, ... 330
+    long day;      // Julian day number in UTC+8
+    int longitude; // 0, 30, ... 330
     double jde;
 };
 
 struct Calendar {
-    std::vector<Month> months;   // in order; the last one's end is unknown
+    std::vector<Month> months; // in order; the last one's end is unknown
     std::vector<Term> majorTerms;
 
     // The index of the month that holds the day, or -1.
@@ -38,4 +38,4 @@ struct Calendar {
 // The months from the 11th month of (firstYear − 1) to the 11th month of lastYear.
 Calendar buildCalendar(int firstYear, int lastYear);
 
-}  // namespace lunar
+} // namespace lunar

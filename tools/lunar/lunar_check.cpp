@@ -66,7 +66,7 @@ double minutesFromMidnight(double jde) {
     return frac * 1440.0;
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     const lunar::Calendar cal = lunar::buildCalendar(1901, 2051);
@@ -125,8 +125,8 @@ int main() {
                 ((s.day == m.start && minutesFromMidnight(s.jde) > 0) ||
                  (s.day + 1 == cal.months[i + 1].start && minutesFromMidnight(s.jde) < 0)))
                 std::printf("  major term %d° %s (%+.2f min) on the %s day of %s%d\n", s.longitude,
-                            lunar::chinaTimeText(s.jde), minutesFromMidnight(s.jde), s.day == m.start ? "first" : "last",
-                            m.leap ? "leap " : "", m.number);
+                            lunar::chinaTimeText(s.jde), minutesFromMidnight(s.jde),
+                            s.day == m.start ? "first" : "last", m.leap ? "leap " : "", m.number);
     }
     return mismatches ? 1 : 0;
 }

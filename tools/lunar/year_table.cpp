@@ -42,4 +42,4 @@ std::array<std::uint8_t, 4> yearEntry(const Calendar& cal, int year, long covera
     return {byte0, std::uint8_t(mask >> 8), std::uint8_t(mask & 0xff), std::uint8_t(leap)};
 }
 
-}  // namespace lunar
+} // namespace lunar

@@ -17,4 +17,4 @@ namespace lunar {
 
 std::array<std::uint8_t, 4> yearEntry(const Calendar& cal, int year, long coverageEnd);
 
-}  // namespace lunar
+} // namespace lunar
