@@ -1,41 +1,14 @@
 #pragma once
-// The gift usage history: the redeemed gift lines, all of them, those of a
-// date range or those of one gift, sorted by a click on a title, searched
-// with the grid's find dialog and exported to a file.
+// The gift usage history: the redeemed gift lines (礼品使用记录), all of
+// them, those of a date range or those of one gift.
 
-#include "db/dm1.h"
-#include "kit/controls.h"
-#include "kit/datagrid.h"
-#include "kit/form.h"
-#include "kit/layout.h"
+#include "gifts/giftrecordlist.h"
 
 namespace gifts {
 
-class Tlipinjilu : public kit::Form {
+class Tlipinjilu : public GiftRecordList {
 public:
     Tlipinjilu(kit::Shell& shell, db::TDM1& dm);
-
-    kit::GroupBox dateGroup; // 按使用日期查询
-    kit::DatePicker dateFrom;
-    kit::DatePicker dateTo;
-    kit::Button dateQueryButton; // 查询
-    kit::GroupBox giftGroup;     // 按礼品查询
-    kit::ComboBox giftName;
-    kit::ComboBox unit;
-    kit::Button giftQueryButton; // 查询
-    kit::Button showAllButton;   // 显示全部
-    kit::Button exportButton;    // EXCEL
-    kit::Button exitButton;      // 退出
-    kit::DataGrid historyGrid;   // over ADOQuery19
-
-    void showAll();
-    void queryByDate();
-    void queryByGift();
-
-private:
-    void show();
-
-    db::TDM1& dm_;
 };
 
 } // namespace gifts
