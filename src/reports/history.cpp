@@ -112,6 +112,19 @@ void History::showFooter() {
     grid.setFooter(footer);
 }
 
+void History::layOut(kit::Button* ownButton) {
+    kit::Box& top = layout().box(kit::Box::Kind::Row);
+    top.add(dateBox);
+    dateBox.content().add(fromDate, QStringLiteral("日期从")).text(QStringLiteral("到")).add(toDate);
+    top.add(otherBox);
+    otherBox.content().add(conditionField).text(QStringLiteral("=")).add(conditionValue);
+    top.box(kit::Box::Kind::Column).add(allDates).add(allOther);
+    top.add(queryButton);
+    if (ownButton) top.add(*ownButton);
+    top.add(printButton).add(exportButton).add(closeButton).stretch();
+    layout().add(grid);
+}
+
 kit::ReportDocument History::report() const { return historyReport(texts_.report, list_, clock_()); }
 
 Txiangxijilu::Txiangxijilu(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, const QString& caption, Clock clock)
@@ -138,15 +151,7 @@ Txiangxijilu::Txiangxijilu(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, co
            0},
           std::move(clock)),
       deleteButton(*this, QStringLiteral("deleteButton"), QStringLiteral("删除记录")) {
-    kit::Box& top = layout().box(kit::Box::Kind::Row);
-    top.add(dateBox);
-    dateBox.content().add(fromDate, QStringLiteral("日期从")).text(QStringLiteral("到")).add(toDate);
-    top.add(otherBox);
-    otherBox.content().add(conditionField).text(QStringLiteral("=")).add(conditionValue);
-    kit::Box& checks = top.box(kit::Box::Kind::Column);
-    checks.add(allDates).add(allOther);
-    top.add(queryButton).add(deleteButton).add(printButton).add(exportButton).add(closeButton).stretch();
-    layout().add(grid);
+    layOut(&deleteButton);
     deleteButton.onClick = [this] { deleteSelected(); };
 }
 
@@ -209,15 +214,7 @@ Txiaofeijilu::Txiaofeijilu(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, co
             {{s("合计金额："), s("消费金额"), kit::Align::Right}}},
            100},
           std::move(clock)) {
-    kit::Box& top = layout().box(kit::Box::Kind::Row);
-    top.add(dateBox);
-    dateBox.content().add(fromDate, QStringLiteral("日期从")).text(QStringLiteral("到")).add(toDate);
-    top.add(otherBox);
-    otherBox.content().add(conditionField).text(QStringLiteral("=")).add(conditionValue);
-    kit::Box& checks = top.box(kit::Box::Kind::Column);
-    checks.add(allDates).add(allOther);
-    top.add(queryButton).add(printButton).add(exportButton).add(closeButton).stretch();
-    layout().add(grid);
+    layOut(nullptr);
 }
 
 } // namespace reports

@@ -56,6 +56,10 @@ public:
     kit::ReportDocument report() const;
 
 protected:
+    // Places the conditions, the buttons (with the screen's own button, if
+    // any, after 开始查询) and the grid.
+    void layOut(kit::Button* ownButton);
+
     db::TDM1& dm_;
     app::TMAIN& main_;
     db::Query& list_;
