@@ -5,6 +5,7 @@
 namespace kit {
 
 Shell::~Shell() = default;
+Progress::~Progress() = default;
 
 Form& Shell::openChildWindow(const QString& caption, const std::function<std::unique_ptr<Form>()>& factory) {
     if (Form* open = childWindow(caption)) {

@@ -35,6 +35,16 @@ struct FileChoice {
     int filter = 0; // index of the chosen file type
 };
 
+// A long piece of work reports how far it has come; the operator may ask to
+// cancel it. Destroying the object closes its dialog.
+class Progress {
+public:
+    virtual ~Progress();
+    // done of total (total 0: not known). Returns false once the operator has
+    // asked to cancel; the work then stops where nothing is left half-done.
+    virtual bool step(qint64 done, qint64 total) = 0;
+};
+
 class Shell {
 public:
     virtual ~Shell();
@@ -57,6 +67,11 @@ public:
     virtual bool print(const ReportDocument& doc, bool preview, QString* failure = nullptr) = 0;
     // Ends the program (the message loop ends).
     virtual void quit() = 0;
+    // Starts reporting a long piece of work: a progress dialog with the title
+    // and label appears once the work has taken about a second, with 取消 when
+    // cancellable. Input to other windows waits while it is shown.
+    virtual std::unique_ptr<Progress> beginProgress(const QString& title, const QString& label,
+                                                    bool cancellable) = 0;
 
     // --- child windows, kept here for both shells ----------------------------
     // Brings the open child window with exactly this caption to the front, or

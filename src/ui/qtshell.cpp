@@ -26,6 +26,8 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -476,6 +478,51 @@ bool QtShell::pictureLoads(const QString& path) {
 }
 
 void QtShell::quit() { QCoreApplication::quit(); }
+
+namespace {
+// A modal progress dialog shown once the work has lasted a second. Events are
+// handled only while it is shown (it then blocks input to other windows),
+// and at most every 30 ms so the work is not slowed by repainting.
+class DialogProgress : public kit::Progress {
+public:
+    DialogProgress(const QString& title, const QString& label, bool cancellable, QWidget* parent)
+        : dialog_(label, cancellable ? QStringLiteral("取消") : QString(), 0, kScale, parent) {
+        dialog_.setWindowTitle(title);
+        dialog_.setWindowModality(Qt::ApplicationModal);
+        dialog_.setMinimumDuration(1000);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setMinimumWidth(360);
+        started_.start();
+        sinceEvents_.start();
+    }
+    ~DialogProgress() override { dialog_.close(); }
+
+    bool step(qint64 done, qint64 total) override {
+        if (sinceEvents_.elapsed() < 30) return !dialog_.wasCanceled();
+        sinceEvents_.restart();
+        if (total > 0) {
+            if (dialog_.maximum() != kScale) dialog_.setRange(0, kScale);
+            dialog_.setValue(int(std::clamp<qint64>(done * kScale / total, 0, kScale - 1)));
+        } else if (dialog_.maximum() != 0) {
+            dialog_.setRange(0, 0); // busy indicator
+        }
+        if (!dialog_.isVisible() && started_.elapsed() >= 1000) dialog_.show();
+        if (dialog_.isVisible()) QCoreApplication::processEvents();
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    static constexpr int kScale = 1000;
+    QProgressDialog dialog_;
+    QElapsedTimer started_;
+    QElapsedTimer sinceEvents_;
+};
+} // namespace
+
+std::unique_ptr<kit::Progress> QtShell::beginProgress(const QString& title, const QString& label, bool cancellable) {
+    return std::make_unique<DialogProgress>(title, label, cancellable, dialogParent());
+}
 
 // --- printing -------------------------------------------------------------------------
 

@@ -40,6 +40,8 @@ public:
     bool pictureLoads(const QString& path) override;
     bool print(const kit::ReportDocument& doc, bool preview, QString* failure = nullptr) override;
     void quit() override;
+    std::unique_ptr<kit::Progress> beginProgress(const QString& title, const QString& label,
+                                                 bool cancellable) override;
 
     // The message box that message() shows, built but not shown; its answer
     // for the button clicked (nullptr: closed without a button).

@@ -89,4 +89,33 @@ void FakeShell::raiseChild(kit::Form& form) {
     form.activated();
 }
 
+
+namespace {
+// Records each step in the shell's list (by index: the list may grow while
+// this progress is open).
+class FakeProgress : public kit::Progress {
+public:
+    FakeProgress(std::vector<ShownProgress>& list, std::size_t index, int cancelAfter)
+        : list_(list), index_(index), cancelAfter_(cancelAfter) {}
+    ~FakeProgress() override { list_[index_].closed = true; }
+    bool step(qint64 done, qint64 total) override {
+        auto& steps = list_[index_].steps;
+        steps.emplace_back(done, total);
+        return !(list_[index_].cancellable && cancelAfter_ >= 0 && int(steps.size()) > cancelAfter_);
+    }
+
+private:
+    std::vector<ShownProgress>& list_;
+    std::size_t index_;
+    int cancelAfter_;
+};
+} // namespace
+
+std::unique_ptr<kit::Progress> FakeShell::beginProgress(const QString& title, const QString& label, bool cancellable) {
+    progress.push_back({title, label, cancellable, {}, false});
+    const int cancelAfter = cancelProgressAfterSteps;
+    cancelProgressAfterSteps = -1;
+    return std::make_unique<FakeProgress>(progress, progress.size() - 1, cancelAfter);
+}
+
 } // namespace testing_support

@@ -21,6 +21,14 @@ struct ShownMessage {
     kit::Buttons buttons;
 };
 
+struct ShownProgress {
+    QString title;
+    QString label;
+    bool cancellable;
+    std::vector<std::pair<qint64, qint64>> steps; // (done, total) as reported
+    bool closed = false;
+};
+
 struct PrintedReport {
     kit::ReportDocument doc;
     bool preview;
@@ -42,6 +50,9 @@ public:
     std::deque<std::function<void(kit::Form&)>> modalScripts;
     // Runs as each message box is shown, before it is answered.
     std::function<void(const ShownMessage&)> onMessage;
+    // The operator presses 取消 on the progress dialog after this many steps
+    // (of the next progress shown; -1: never).
+    int cancelProgressAfterSteps = -1;
     bool picturesLoad = true; // pictureLoads() also needs the file to exist
     bool printerInstalled = true;
     bool desktopOpens = true; // openWithDesktop() also needs the file to exist
@@ -53,6 +64,7 @@ public:
     std::vector<QString> opened;     // files opened with the desktop
     std::vector<PrintedReport> printed;
     std::vector<QString> raised; // captions of child windows brought back
+    std::vector<ShownProgress> progress; // every progress begun, oldest first
     bool quitCalled = false;
 
     QString lastMessage() const { return messages.empty() ? QString() : messages.back().text; }
@@ -73,6 +85,8 @@ public:
     bool pictureLoads(const QString& path) override;
     bool print(const kit::ReportDocument& doc, bool preview, QString* failure) override;
     void quit() override { quitCalled = true; }
+    std::unique_ptr<kit::Progress> beginProgress(const QString& title, const QString& label,
+                                                 bool cancellable) override;
 
 protected:
     void hostChild(kit::Form& form) override;
