@@ -29,12 +29,18 @@ void removeUnfinishedBackups(const QString& folder) {
 
 } // namespace
 
-bool automaticBackup(db::Connection& conn, const QString& home, const QDate& day) {
+void backupWithProgress(kit::Shell& shell, db::Connection& conn, const QString& path, bool cancellable) {
+    const auto progress = shell.beginProgress(QStringLiteral("数据备份"), QStringLiteral("正在备份数据，请稍候……"), cancellable);
+    conn.backupTo(path, db::databaseKey(), [&](qint64 done, qint64 total) { return progress->step(done, total); });
+}
+
+bool automaticBackup(kit::Shell& shell, db::Connection& conn, const QString& home, const QDate& day) {
     const QString path = automaticBackupPath(home, day);
     try {
         QDir(home).mkpath(QStringLiteral("backup"));
         removeUnfinishedBackups(QFileInfo(path).absolutePath());
-        conn.backupTo(path, db::databaseKey());
+        // The program is closing: a half-made backup is no use to anyone.
+        backupWithProgress(shell, conn, path, false);
         return true;
     } catch (const db::Error& e) {
         kit::logFailure(QStringLiteral("自动备份 %1").arg(path), e.message());
@@ -52,8 +58,10 @@ void ManualBackup::run(kit::Shell& shell, db::Connection& conn) {
     if (!choice || choice->path.isEmpty()) return;
     proposedName_ = choice->path;
     try {
-        conn.backupTo(choice->path + QStringLiteral(".bak"), db::databaseKey());
+        backupWithProgress(shell, conn, choice->path + QStringLiteral(".bak"), true);
         shell.message(QStringLiteral("备份数据成功！"), QStringLiteral("提示"), kit::Icon::Information);
+    } catch (const db::Cancelled&) {
+        // The operator stopped it; no file was left.
     } catch (const db::Error& e) {
         kit::logFailure(QStringLiteral("手动备份 %1.bak").arg(choice->path), e.message());
         shell.message(QStringLiteral("备份数据失败，请重试！"), QStringLiteral("错误"), kit::Icon::Error);

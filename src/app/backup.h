@@ -12,9 +12,15 @@ namespace app {
 // <home>/backup/<yyyy-MM-dd>.bak
 QString automaticBackupPath(const QString& home, const QDate& day);
 
+// Writes a consistent keyed copy of the live database to path, with a
+// progress dialog when it takes a while (取消 only when cancellable). Throws
+// db::Error, db::Cancelled when the operator cancelled; no file is left then.
+void backupWithProgress(kit::Shell& shell, db::Connection& conn, const QString& path, bool cancellable);
+
 // The day's automatic backup, replacing an earlier one of the same day. The
-// folder backup/ is created when missing. Returns whether it was written.
-bool automaticBackup(db::Connection& conn, const QString& home, const QDate& day);
+// folder backup/ is created when missing. Returns whether it was written
+// (a failure is logged).
+bool automaticBackup(kit::Shell& shell, db::Connection& conn, const QString& home, const QDate& day);
 
 // The manual backup behind 系统设置 › 数据备份: asks for a file name (the
 // start date the first time, then the name chosen last), writes the chosen

@@ -1,4 +1,6 @@
 #include "app/maintenance.h"
+#include "app/backup.h"
+#include "app/longwork.h"
 
 #include "db/error.h"
 #include "db/schema.h"
@@ -28,19 +30,13 @@ void removeSqliteFiles(const QString& path) {
 // Copies the chosen file to temp and proves the copy is one of ours: it
 // opens with the key and holds every table. The copy, not the chosen file,
 // is opened, so a backup is never written to. Throws db::Error.
-void prepareCheckedCopy(const QString& chosen, const QString& temp) {
+void prepareCheckedCopy(kit::Shell& shell, const QString& chosen, const QString& temp) {
     removeSqliteFiles(temp);
-    QFile source(chosen);
-    QFile target(temp);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw db::Error(QStringLiteral("无法复制“%1”").arg(QDir::toNativeSeparators(chosen)));
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError) throw db::Error(source.errorString());
-        if (target.write(block) != block.size()) throw db::Error(target.errorString());
+    {
+        const auto progress =
+            shell.beginProgress(QStringLiteral("数据恢复"), QStringLiteral("正在复制备份文件，请稍候……"), true);
+        db::copyFileChecked(chosen, temp, [&](qint64 done, qint64 total) { return progress->step(done, total); });
     }
-    if (!target.flush() || ::fsync(target.handle()) != 0) throw db::Error(target.errorString());
-    target.close();
 
     db::Connection check;
     check.open(temp, db::databaseKey(), false, db::tableNames());
@@ -51,12 +47,12 @@ void prepareCheckedCopy(const QString& chosen, const QString& temp) {
 
 } // namespace
 
-bool backupBefore(db::Connection& conn, const QString& home, const QString& what, const QDateTime& now) {
+bool backupBefore(kit::Shell& shell, db::Connection& conn, const QString& home, const QString& what, const QDateTime& now) {
     const QString path = QDir(home).filePath(
         QStringLiteral("backup/%1_%2.bak").arg(now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")), what));
     try {
         QDir(home).mkpath(QStringLiteral("backup"));
-        conn.backupTo(path, db::databaseKey());
+        backupWithProgress(shell, conn, path, false);
         return true;
     } catch (const db::Error& e) {
         kit::logFailure(QStringLiteral("备份 %1").arg(path), e.message());
@@ -91,11 +87,14 @@ bool restoreDatabase(kit::Form& host, db::Connection& conn, const QString& home)
     if (QFileInfo(choice->path).canonicalFilePath() == QFileInfo(database).canonicalFilePath())
         return refuse(QStringLiteral("选择的是正在使用的数据库文件"));
     try {
-        prepareCheckedCopy(choice->path, temp);
+        prepareCheckedCopy(shell, choice->path, temp);
+    } catch (const db::Cancelled&) {
+        removeSqliteFiles(temp); // the operator stopped it: nothing changed
+        return false;
     } catch (const db::Error& e) {
         return refuse(e.message());
     }
-    if (!backupBefore(conn, home, QStringLiteral("恢复前"))) return refuse(QStringLiteral("当前数据库的备份失败"));
+    if (!backupBefore(shell, conn, home, QStringLiteral("恢复前"))) return refuse(QStringLiteral("当前数据库的备份失败"));
 
     // The last connection's close folds the write-ahead log into the file;
     // a log left beside the new file would be replayed into it.
@@ -123,12 +122,12 @@ void clearAllPoints(kit::Form& host, db::Connection& conn, const QString& home) 
               QStringLiteral("确实进行积分手动清零？该操作将使全部会员的积分变为0，该操作不可恢复！请谨慎操作！"),
               QStringLiteral("清零提示")))
         return;
-    if (!backupBefore(conn, home, QStringLiteral("积分清零前"))) return reportBackupFailure(shell);
-    if (!host.attempt([&] {
+    if (!backupBefore(shell, conn, home, QStringLiteral("积分清零前"))) return reportBackupFailure(shell);
+    if (runWithProgress(host, conn, QStringLiteral("积分手动清零"), QStringLiteral("正在清零会员积分，请稍候……"), [&] {
             db::Transaction tx(conn);
             conn.exec(QStringLiteral("update 会员卡信息 set 积分=0"));
             tx.commit();
-        }))
+        }) != WorkOutcome::Done)
         return;
     shell.message(QStringLiteral("积分手动清零成功！"), QStringLiteral("提示！"), kit::Icon::Information);
 }
@@ -138,15 +137,15 @@ bool initialiseDatabase(kit::Form& host, db::Connection& conn, const QString& ho
     if (!okTo(shell, QStringLiteral("确实进行数据初始化？该操作将清空数据库的全部内容，该操作不可恢复！请谨慎操作！"),
               QStringLiteral("数据初始化")))
         return false;
-    if (!backupBefore(conn, home, QStringLiteral("初始化前"))) {
+    if (!backupBefore(shell, conn, home, QStringLiteral("初始化前"))) {
         reportBackupFailure(shell);
         return false;
     }
-    if (!host.attempt([&] {
+    if (runWithProgress(host, conn, QStringLiteral("数据初始化"), QStringLiteral("正在清空数据，请稍候……"), [&] {
             db::Transaction tx(conn);
             db::initialiseData(conn);
             tx.commit();
-        }))
+        }) != WorkOutcome::Done)
         return false;
     shell.message(QStringLiteral("初始化成功！请重新启动软件！"), kInfo, kit::Icon::Information);
     return true;

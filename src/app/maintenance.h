@@ -14,8 +14,9 @@
 namespace app {
 
 // <home>/backup/<yyyy-MM-dd_HH-mm-ss>_<what>.bak: the database as it was
-// before an operation that cannot be undone. Returns whether it was written.
-bool backupBefore(db::Connection& conn, const QString& home, const QString& what,
+// before an operation that cannot be undone, with progress (no 取消: the
+// operation needs it). Returns whether it was written.
+bool backupBefore(kit::Shell& shell, db::Connection& conn, const QString& home, const QString& what,
                   const QDateTime& now = QDateTime::currentDateTime());
 
 // Says that the safety backup failed; the operation then does not run.

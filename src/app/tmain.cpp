@@ -1,14 +1,13 @@
 #include "app/tmain.h"
 
 #include "app/maintenance.h"
-#include "app/placeholder.h"
-#include "app/querywindow.h"
 #include "app/tguanyu.h"
 #include "app/tzhengli.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <stdexcept>
 
 namespace app {
 
@@ -128,15 +127,6 @@ void TMAIN::wireActions() {
             if (kit::MenuItem* it = menu->find(QString::fromUtf8(item)))
                 it->onClick = [this, windowKind, windowCaption] { openWindow(windowKind, windowCaption); };
     }
-    // The history lists show their shared query plainly until their screens exist.
-    const std::pair<const char*, db::Query*> lists[] = {
-        {"Txiangxijilu", &dm_.ADOQuery8}, {"Tguashilishi", &dm_.ADOQuery9}, {"Tkoutoujilu", &dm_.ADOQuery10}};
-    for (const auto& [kind, query] : lists) {
-        db::Query* q = query;
-        registerWindow(QString::fromUtf8(kind), [this, q](const QString& caption) {
-            return std::make_unique<QueryWindow>(shell(), caption, *q);
-        });
-    }
     menuItem(QStringLiteral("系统设置"), QStringLiteral("数据备份"))->onClick = [this] {
         if (manualBackup.proposedName().isEmpty()) manualBackup = ManualBackup(defaultBackupName);
         manualBackup.run(shell(), dm_.ADOConnection1);
@@ -166,10 +156,11 @@ void TMAIN::registerWindow(const QString& kind, WindowFactory factory) { windowK
 kit::Form& TMAIN::openWindow(const QString& kind, const QString& caption) {
     return shell().openChildWindow(caption, [&]() -> std::unique_ptr<kit::Form> {
         auto it = windowKinds_.find(kind);
-        if (it != windowKinds_.end()) return it->second(caption);
-        // Only the member query and the consumption history, still being
-        // built, come here.
-        return std::make_unique<Placeholder>(shell(), caption, Kind::Child);
+        if (it == windowKinds_.end())
+            // Every subsystem registers its windows at start; a kind missing
+            // here is a fault of the program, not of the operator.
+            throw std::logic_error("no window registered for " + kind.toStdString());
+        return it->second(caption);
     });
 }
 
@@ -198,7 +189,7 @@ bool TMAIN::requestClose() {
                         kit::Buttons::OkCancel) != kit::Answer::Ok)
         return false;
     close(); // the window goes; what follows happens on the way out
-    if (!automaticBackup(dm_.ADOConnection1, home_, QDate::currentDate())) {
+    if (!automaticBackup(shell(), dm_.ADOConnection1, home_, QDate::currentDate())) {
         shell().message(QStringLiteral("备份数据失败，请重试！"), QStringLiteral("错误"), kit::Icon::Error);
     } else if (
         shell().message(

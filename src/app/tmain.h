@@ -65,8 +65,8 @@ public:
 
     // Child windows by kind (the screen's class name): a subsystem registers
     // the factory of its screen; menu items and other screens open it by
-    // kind with the caption they give it. Kinds without a screen yet open a
-    // placeholder (or a plain list over their query).
+    // kind with the caption they give it. Opening a kind nobody registered
+    // throws std::logic_error.
     using WindowFactory = std::function<std::unique_ptr<kit::Form>(const QString& caption)>;
     void registerWindow(const QString& kind, WindowFactory factory);
     kit::Form& openWindow(const QString& kind, const QString& caption);

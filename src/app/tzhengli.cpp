@@ -1,4 +1,5 @@
 #include "app/tzhengli.h"
+#include "app/longwork.h"
 
 #include "app/maintenance.h"
 
@@ -35,21 +36,21 @@ void Tzhengli::clearHistory() {
     if (shell().message(QStringLiteral("确实删除历史记录？该操作不可恢复！"), QStringLiteral("删除历史记录"),
                         kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
         return;
-    if (!backupBefore(conn_, home_, QStringLiteral("历史数据清除前"))) return reportBackupFailure(shell());
+    if (!backupBefore(shell(), conn_, home_, QStringLiteral("历史数据清除前"))) return reportBackupFailure(shell());
     // Each table by its own date column; rows of the chosen day itself stay.
     const std::pair<const char*, const char*> tables[] = {
         {"礼品入库记录", "日期"},         {"礼品使用记录", "日期"}, {"挂失记录", "日期"},
         {"口头挂失记录", "口头挂失日期"}, {"流水记录", "日期"},     {"消费记录", "日期"},
     };
     const QString day = cutOff.date().toString(QStringLiteral("yyyy-MM-dd"));
-    if (!attempt([&] {
+    if (runWithProgress(*this, conn_, QStringLiteral("历史数据清除"), QStringLiteral("正在删除历史记录，请稍候……"), [&] {
             db::Transaction tx(conn_);
             for (const auto& [table, column] : tables)
                 conn_.exec(QStringLiteral("delete from %1 where %2<?")
                                .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
                            {day});
             tx.commit();
-        }))
+        }) != WorkOutcome::Done)
         return;
     shell().message(QStringLiteral("删除成功！"), QStringLiteral("提示"), kit::Icon::Information);
 }

@@ -69,14 +69,23 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params) {
     }
 }
 
-// Opens a raw handle with the key and proves the key by reading the schema.
-// On failure the handle is closed and db::Error carries the engine's text.
-sqlite3* openKeyed(const QString& path, const QByteArray& key, int flags) {
+// Pages of 4 KB for the files the program makes: a list read from end to
+// end decrypts a quarter as many pages and runs about a third faster
+// (bench/page_size_bench). Files made with SQLCipher's former default of
+// 1 KB still open: the page size is part of the key's use, so both are tried.
+constexpr int kPageSize = 4096;
+constexpr int kOldPageSize = 1024;
+
+sqlite3* openKeyedWithPageSize(const QString& path, const QByteArray& key, int flags, int pageSize) {
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK && !key.isEmpty() && sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
         rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK && !key.isEmpty()) {
+        const QByteArray pragma = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize);
+        rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const Error failure = engineError(db);
@@ -84,6 +93,20 @@ sqlite3* openKeyed(const QString& path, const QByteArray& key, int flags) {
         throw failure;
     }
     return db;
+}
+
+// Opens a raw handle with the key and proves the key by reading the schema;
+// a new file gets pages of newPageSize. On failure the handle is closed and
+// db::Error carries the engine's text.
+sqlite3* openKeyed(const QString& path, const QByteArray& key, int flags, int newPageSize = kPageSize) {
+    if (key.isEmpty()) return openKeyedWithPageSize(path, key, flags, 0);
+    try {
+        return openKeyedWithPageSize(path, key, flags, newPageSize);
+    } catch (const Error& e) {
+        if (e.code() != SQLITE_NOTADB) throw;
+        const int other = newPageSize == kOldPageSize ? kPageSize : kOldPageSize;
+        return openKeyedWithPageSize(path, key, flags & ~SQLITE_OPEN_CREATE, other);
+    }
 }
 
 void removeDatabaseFiles(const QString& path) {
@@ -108,6 +131,7 @@ void Connection::open(const QString& path, const QByteArray& key, bool create, c
     db_ = openKeyed(path, key, flags);
     path_ = path;
     keyed_ = !key.isEmpty();
+    key_ = key;
     try {
         // Checked before anything is written: an empty or foreign file must
         // not become a database (the journal mode below writes its header).
@@ -178,7 +202,7 @@ void Connection::execScript(const QString& sql) {
     }
 }
 
-void Connection::backupTo(const QString& path, const QByteArray& key) {
+void Connection::backupTo(const QString& path, const QByteArray& key, const CopyProgress& progress) {
     if (!db_) fail(QStringLiteral("数据库没有打开"));
     // A plain source copied into a keyed file gives a corrupt copy without
     // any error from the engine, so the two sides must match.
@@ -192,32 +216,75 @@ void Connection::backupTo(const QString& path, const QByteArray& key) {
     const QString temp = path + QStringLiteral(".part");
     removeDatabaseFiles(temp);
     try {
-        sqlite3* dest = openKeyed(temp, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        QString failure;
-        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");
-        if (!backup) {
-            failure = engineText(dest);
-        } else {
-            int rc;
-            while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                sqlite3_sleep(10);
-            if (sqlite3_backup_finish(backup) != SQLITE_OK || rc != SQLITE_DONE) failure = engineText(dest);
+        if (key != key_ || !copyFiles(temp, progress)) {
+            removeDatabaseFiles(temp);
+            copyPageByPage(temp, key, progress);
         }
-        // The copy is one self-contained file, not a database in WAL mode.
-        if (failure.isEmpty() &&
-            sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            failure = engineText(dest);
-        sqlite3_close_v2(dest);
-        if (!failure.isEmpty()) throw Error(failure);
-
-        // The copy must open with the key before it replaces anything.
-        sqlite3_close_v2(openKeyed(temp, key, SQLITE_OPEN_READWRITE));
+        // The copy must open with the key; it becomes one self-contained
+        // file, not a database in WAL mode.
+        sqlite3* copy = openKeyed(temp, key, SQLITE_OPEN_READWRITE);
+        const bool detached = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const QString failure = detached ? QString() : engineText(copy);
+        sqlite3_close_v2(copy);
+        if (!detached) throw Error(failure);
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
             throw Error(QStringLiteral("无法写入备份文件 %1").arg(QDir::toNativeSeparators(path)));
     } catch (...) {
         removeDatabaseFiles(temp);
         throw;
     }
+}
+
+bool Connection::copyFiles(const QString& target, const CopyProgress& progress) {
+    if (inTransaction()) return false;
+    // The write lock keeps every writer, and the checkpoint that follows a
+    // commit, away from both files while they are copied; nothing is written
+    // under it, so it ends with COMMIT, which leaves a list's open statement
+    // reading (a ROLLBACK would abort it). The copy's own open then reads
+    // the copied log, and its switch to journal mode DELETE folds it in.
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    struct EndWrite {
+        sqlite3* db;
+        ~EndWrite() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } endWrite{db_};
+    const QString log = path_ + QStringLiteral("-wal");
+    const qint64 fileSize = QFileInfo(path_).size();
+    const qint64 logSize = QFileInfo::exists(log) ? QFileInfo(log).size() : 0;
+    const qint64 total = fileSize + logSize;
+    copyFileChecked(path_, target, [&](qint64 done, qint64) { return !progress || progress(done, total); });
+    if (logSize > 0)
+        copyFileChecked(log, target + QStringLiteral("-wal"),
+                        [&](qint64 done, qint64) { return !progress || progress(fileSize + done, total); });
+    return true;
+}
+
+void Connection::copyPageByPage(const QString& target, const QByteArray& key, const CopyProgress& progress) {
+    // An encrypted copy must have the source's page size.
+    Stmt pageSize = prepareOne(db_, QStringLiteral("PRAGMA page_size"));
+    if (sqlite3_step(pageSize.get()) != SQLITE_ROW) throw engineError(db_);
+    sqlite3* dest = openKeyed(target, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              sqlite3_column_int(pageSize.get(), 0));
+    QString failure;
+    bool cancelled = false;
+    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");
+    if (!backup) {
+        failure = engineText(dest);
+    } else {
+        int rc;
+        do {
+            rc = sqlite3_backup_step(backup, 4096);
+            const int pages = sqlite3_backup_pagecount(backup);
+            if (progress && !progress(pages - sqlite3_backup_remaining(backup), pages)) {
+                cancelled = true;
+                break;
+            }
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(10);
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        if (sqlite3_backup_finish(backup) != SQLITE_OK || (!cancelled && rc != SQLITE_DONE)) failure = engineText(dest);
+    }
+    sqlite3_close_v2(dest);
+    if (cancelled) throw Cancelled();
+    if (!failure.isEmpty()) throw Error(failure);
 }
 
 Transaction::Transaction(Connection& conn) : conn_(conn) {

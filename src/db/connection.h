@@ -2,6 +2,7 @@
 // The one SQLCipher connection: opened with the built-in key, WAL journal,
 // synchronous=FULL. Statements take bound parameters only.
 
+#include "db/filecopy.h"
 #include "db/result.h"
 #include "db/value.h"
 
@@ -44,18 +45,25 @@ public:
     void execScript(const QString& sql);
 
     // Consistent snapshot of the live database into a new keyed file at
-    // path (replaced if it exists), made with SQLite's online backup API.
-    void backupTo(const QString& path, const QByteArray& key);
+    // path (replaced if it exists), in journal mode DELETE. With the
+    // connection's own key the file and its write-ahead log are copied as
+    // they are, under the write lock; with another key (or inside a
+    // transaction) page by page with SQLite's online backup API. progress
+    // may cancel (db::Cancelled): no file is left then.
+    void backupTo(const QString& path, const QByteArray& key, const CopyProgress& progress = {});
 
     sqlite3* handle() const { return db_; }
 
 private:
     [[noreturn]] void fail(const QString& what) const;
     void checkTables(const QStringList& tables);
+    bool copyFiles(const QString& target, const CopyProgress& progress);
+    void copyPageByPage(const QString& target, const QByteArray& key, const CopyProgress& progress);
 
     sqlite3* db_ = nullptr;
     QString path_;
     bool keyed_ = false;
+    QByteArray key_;
 };
 
 // A transaction started with BEGIN IMMEDIATE. Rolled back on destruction

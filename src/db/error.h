@@ -24,4 +24,10 @@ private:
     int extendedCode_;
 };
 
+// The operator cancelled a long piece of work; nothing of it was kept.
+class Cancelled : public Error {
+public:
+    Cancelled() : Error(QStringLiteral("操作已取消")) {}
+};
+
 } // namespace db

@@ -67,7 +67,7 @@ QByteArray bytesOf(const QString& path) {
 
 TEST_F(Maintenance, ADailyBackupRestoredIsSeenAtTheNextStart) {
     addMember("A001");
-    ASSERT_TRUE(app::automaticBackup(conn(), home.path(), QDate::currentDate()));
+    ASSERT_TRUE(app::automaticBackup(shell, conn(), home.path(), QDate::currentDate()));
     addMember("B002");
     const QString daily = app::automaticBackupPath(home.path(), QDate::currentDate());
     shell.answers = {Answer::Ok};
@@ -191,6 +191,50 @@ TEST_F(Maintenance, PointsClearingThatFailsClearsNobody) {
     click("积分手动清零");
     EXPECT_NE(shell.lastMessage(), "积分手动清零成功！");
     EXPECT_EQ(column("select 积分 from 会员卡信息 order by 会员卡号"), QStringList({"5", "7"}));
+}
+
+// A long change shows its progress with 取消; a cancel rolls the whole
+// change back, says nothing more and leaves the program running.
+TEST_F(Maintenance, CancelledClearingOrInitialisationChangesNothing) {
+    {
+        db::Transaction tx(conn());
+        for (int i = 0; i < 3000; ++i) {
+            addMember(QStringLiteral("M%1").arg(i, 5, 10, QLatin1Char('0')), 10);
+            conn().exec("insert into 消费记录 (会员卡号, 日期) values (?, '2001-01-01')", {QStringLiteral("M%1").arg(i)});
+        }
+        tx.commit();
+    }
+    const QString sums = "select (select sum(积分) from 会员卡信息) || '/' || (select count(*) from 消费记录)";
+    const QString before = column(sums).value(0);
+    struct Case {
+        const char* title;
+        std::deque<Answer> answers;
+        std::function<void()> start;
+    } cases[] = {
+        {"积分手动清零", {Answer::Yes, Answer::Ok}, [&] { click("积分手动清零"); }},
+        {"数据初始化", {Answer::Ok}, [&] { click("数据初始化"); }},
+        {"历史数据清除", {Answer::Ok}, [&] {
+             auto& form = dynamic_cast<app::Tzhengli&>(main().openWindow("Tzhengli", "数据整理"));
+             form.okButton.click();
+             form.close();
+         }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        shell.messages.clear();
+        shell.progress.clear();
+        shell.answers = c.answers;
+        shell.cancelProgressAfterSteps = 0;
+        c.start();
+        ASSERT_FALSE(shell.progress.empty());
+        const auto& shown = shell.progress.back();
+        EXPECT_EQ(shown.title, QString::fromUtf8(c.title));
+        EXPECT_TRUE(shown.cancellable);
+        EXPECT_TRUE(shown.closed);
+        EXPECT_EQ(shell.messages.size(), c.answers.size()) << shell.messageTexts().join('|').toStdString();
+        EXPECT_EQ(column(sums).value(0), before);
+        EXPECT_FALSE(shell.quitCalled);
+    }
 }
 
 TEST_F(Maintenance, HistoryClearingKeepsTheChosenDayAndAfterInEveryHistory) {

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "db/schema.h"
 #include "fake_shell.h"
+#include "standin_windows.h"
 #include "temp_home.h"
 
 #include <QDir>
@@ -132,10 +133,17 @@ TEST_F(MainWindowFixture, ManualBackupIntoAMissingFolderFails) {
 }
 
 TEST_F(MainWindowFixture, ChildItemsOpenOneWindowPerCaption) {
+    testing_support::registerStandIns(main(), {"Tcaozuorenyuan"});
     main().menuItem("系统设置", "操作人员及权限设置")->click();
     main().menuItem("系统设置", "操作人员及权限设置")->click();
     ASSERT_EQ(shell.childWindows().size(), 1u);
     EXPECT_EQ(shell.childWindows()[0]->caption(), "操作人员设置");
+    EXPECT_EQ(shell.childWindows()[0]->className(), "Tcaozuorenyuan");
+}
+
+TEST_F(MainWindowFixture, AWindowNobodyProvidesIsAFaultOfTheProgram) {
+    EXPECT_THROW(main().openWindow("Tnothing", "无"), std::logic_error);
+    EXPECT_TRUE(shell.childWindows().empty());
 }
 
 TEST_F(MainWindowFixture, HelpOpensTheHelpFileWithTheDesktop) {

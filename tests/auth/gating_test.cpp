@@ -1,6 +1,7 @@
 // The login gates the main window's menu items and toolbar buttons.
 
 #include "login_fixture.h"
+#include "standin_windows.h"
 
 #include <set>
 
@@ -102,6 +103,7 @@ TEST_F(LoginFixture, EveryFlagEnablesItsOwnItemAndButton) {
 TEST_F(LoginFixture, ADisabledToolbarButtonDoesNothing) {
     addOperator("0002", "收银员", "", {13});
     ASSERT_TRUE(loginAs("0002", ""));
+    testing_support::registerStandIns(main(), {"Tzengjiajifen", "Tduihuan"});
     main().toolButton("积分兑换")->click();
     main().menuItem("基本业务", "积分兑换")->click(); // a click by the program is ignored too
     EXPECT_TRUE(shell.childWindows().empty());
@@ -125,6 +127,7 @@ TEST(StartupReminders, OpenOnlyForOperatorsWithTheirFlags) {
         LoginEnv env;
         env.addOperator("0002", "收银员", "", c.flags);
         ASSERT_TRUE(env.loginAs("0002", ""));
+        testing_support::registerStandIns(env.main(), {"Tshengri", "Tkucuntixing"});
         env.main().birthdayReminderAtStart = c.birthdaySwitch;
         env.main().lowStockAlertAtStart = c.stockSwitch;
         env.main().shown();

@@ -165,6 +165,93 @@ TEST_F(ConnectionTest, BackupIsAKeyedCopyWithTheSameRows) {
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
 }
 
+// The file copy (the connection's own key) and the page-by-page copy
+// (another key) both give every committed row, even those still in the
+// write-ahead log and while a statement is half-way through its rows, in a
+// self-contained file; a cancelled copy leaves nothing.
+TEST_F(ConnectionTest, BackupWhileReadingHoldsEveryCommitAndCancelLeavesNothing) {
+    {
+        db::Transaction tx(conn);
+        for (int i = 0; i < 3000; ++i)
+            conn.exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {QStringLiteral("n%1").arg(i), i});
+        tx.commit();
+    }
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(conn.handle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr), SQLITE_OK);
+    conn.exec(QStringLiteral("INSERT INTO t VALUES ('only in the log', -1)"));
+    sqlite3_stmt* reading = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(conn.handle(), "SELECT name FROM t", -1, &reading, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+
+    for (const QByteArray& key : {db::databaseKey(), QByteArray("another key")}) {
+        SCOPED_TRACE(key.toStdString());
+        const QString target = home.file(QStringLiteral("copy-%1.bak").arg(QString::fromLatin1(key.toHex())));
+        EXPECT_THROW(conn.backupTo(target, key, [](qint64, qint64) { return false; }), db::Cancelled);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
+
+        qint64 lastDone = 0, lastTotal = -1;
+        conn.backupTo(target, key, [&](qint64 done, qint64 total) {
+            lastDone = done;
+            lastTotal = total;
+            return true;
+        });
+        EXPECT_EQ(lastDone, lastTotal);
+        // The own key copies the files (bytes), another key the pages.
+        if (key == db::databaseKey())
+            EXPECT_GE(lastTotal, QFileInfo(path).size());
+        else
+            EXPECT_EQ(lastTotal, conn.select(QStringLiteral("PRAGMA page_count")).number(0, 0));
+        // One self-contained file, as a database at rest is.
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("-wal")));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(target).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_key(raw, key.constData(), int(key.size())), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA cipher_page_size=4096", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* mode = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "delete");
+        sqlite3_finalize(mode);
+        sqlite3_close(raw);
+        db::Connection copy;
+        copy.open(target, key);
+        EXPECT_EQ(count(copy), 3001);
+    }
+    // The statement read on, and the live database still takes writes.
+    EXPECT_EQ(sqlite3_step(reading), SQLITE_ROW);
+    sqlite3_finalize(reading);
+    conn.exec(QStringLiteral("INSERT INTO t VALUES ('after', 0)"));
+    EXPECT_EQ(count(conn), 3002);
+}
+
+// New files get 4 KB pages; a file made with the former 1 KB pages opens,
+// and its backups (by file or page by page) open too.
+TEST_F(ConnectionTest, NewFilesHaveLargePagesAndSmallPageFilesStillOpen) {
+    EXPECT_EQ(conn.select(QStringLiteral("PRAGMA page_size")).number(0, 0), 4096);
+    const QString old = home.file(QStringLiteral("old.db"));
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(old).constData(), &raw), SQLITE_OK);
+        const QByteArray key = db::databaseKey();
+        ASSERT_EQ(sqlite3_key(raw, key.constData(), int(key.size())), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "PRAGMA cipher_page_size=1024; CREATE TABLE x (a); INSERT INTO x VALUES ('旧');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    db::Connection small;
+    small.open(old, db::databaseKey());
+    EXPECT_EQ(small.select(QStringLiteral("PRAGMA page_size")).number(0, 0), 1024);
+    for (const QByteArray& key : {db::databaseKey(), QByteArray("another key")}) {
+        const QString target = home.file(QStringLiteral("old-%1.bak").arg(QString::fromLatin1(key.toHex())));
+        small.backupTo(target, key);
+        db::Connection copy;
+        copy.open(target, key);
+        EXPECT_EQ(copy.select(QStringLiteral("SELECT a FROM x")).text(0, 0), QStringLiteral("旧"));
+    }
+}
+
 TEST_F(ConnectionTest, FailedBackupLeavesNoFile) {
     const QString target = home.file(QStringLiteral("no-such-folder/copy.bak"));
     EXPECT_THROW(conn.backupTo(target, db::databaseKey()), db::Error);

@@ -7,6 +7,7 @@
 #include "gifts/tkucuntixing.h"
 #include "gifts/tlipinjilu.h"
 #include "gifts_env.h"
+#include "standin_windows.h"
 
 using kit::Answer;
 
@@ -145,6 +146,7 @@ TEST_F(StockEnv, TheAlertOpensAfterStartOnlyWhenSwitchedOnAndFlag27IsHeld) {
         app::Program p(otherShell, otherHome.path(), otherLocks.path());
         ASSERT_EQ(p.start(), app::Program::Outcome::Running);
         gifts::install(p);
+        testing_support::registerStandIns(p.mainWindow(), {"Tshengri"});
         auth::Flags flags;
         flags.fill(true);
         flags[26] = c.flag27;

@@ -2,6 +2,7 @@
 
 #include "points/cardlookup.h"
 #include "program_env.h"
+#include "standin_windows.h"
 
 #include <QFile>
 
@@ -39,6 +40,7 @@ struct HostScreen : kit::Form {
 };
 
 struct LookupFixture : ::testing::Test, ProgramEnv {
+    LookupFixture() { testing_support::registerStandIns(main(), {"Txiangxijilu", "Tguashilishi", "Tkoutoujilu"}); }
     void addMember(const QString& card, const QString& name, bool verballyLost = false, const QString& photo = {}) {
         conn().exec(
             "insert into 会员卡信息 (会员卡号, 卡类别, 会员姓名, 性别, 身份证号, 积分, 起用日期, 照片, 口头挂失标志) "
@@ -148,6 +150,7 @@ TEST(Lookup, ARefusedCardAsksAndOpensItsHistoryOnlyOnOk) {
     };
     for (const Case& c : cases) {
         ProgramEnv env;
+        testing_support::registerStandIns(env.main(), {"Tguashilishi", "Tkoutoujilu"});
         // A member row with the old number still exists: the replacement wins.
         env.conn().exec("insert into 会员卡信息 (会员卡号, 口头挂失标志) values ('B''7', ?)", {c.verbal});
         if (c.replaced) env.conn().exec("insert into 挂失记录 (旧卡号, 新卡号) values ('B''7', 'C9')");

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "reports/birthdaykeys.h"
 #include "reports_env.h"
+#include "standin_windows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -187,6 +188,7 @@ TEST(BirthdayReminderAtStart, FollowsTheCheckBoxAndThePermission) {
         app::Program program(shell, home.path(), locks.path());
         ASSERT_EQ(program.start(), app::Program::Outcome::Running);
         reports::install(program);
+        testing_support::registerStandIns(program.mainWindow(), {"Tkucuntixing"});
         program.mainWindow().shown();
         shell.runTimers();
         auto* screen = dynamic_cast<Tshengri*>(shell.childWindow("会员生日提醒"));
@@ -211,6 +213,7 @@ TEST(BirthdayReminderAtStart, FollowsTheCheckBoxAndThePermission) {
         app::Program program(shell, home.path(), locks.path());
         ASSERT_EQ(program.start(), app::Program::Outcome::Running);
         reports::install(program);
+        testing_support::registerStandIns(program.mainWindow(), {"Tkucuntixing"});
         program.mainWindow().menuItem("查询报表", "会员生日提醒")->setEnabled(c.itemEnabled);
         program.mainWindow().shown();
         shell.runTimers();

@@ -113,8 +113,8 @@ private:
 
 std::unique_ptr<kit::Progress> FakeShell::beginProgress(const QString& title, const QString& label, bool cancellable) {
     progress.push_back({title, label, cancellable, {}, false});
-    const int cancelAfter = cancelProgressAfterSteps;
-    cancelProgressAfterSteps = -1;
+    int cancelAfter = -1;
+    if (cancellable) std::swap(cancelAfter, cancelProgressAfterSteps);
     return std::make_unique<FakeProgress>(progress, progress.size() - 1, cancelAfter);
 }
 

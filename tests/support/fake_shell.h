@@ -51,7 +51,7 @@ public:
     // Runs as each message box is shown, before it is answered.
     std::function<void(const ShownMessage&)> onMessage;
     // The operator presses 取消 on the progress dialog after this many steps
-    // (of the next progress shown; -1: never).
+    // (of the next progress shown with 取消; -1: never).
     int cancelProgressAfterSteps = -1;
     bool picturesLoad = true; // pictureLoads() also needs the file to exist
     bool printerInstalled = true;
