@@ -194,8 +194,9 @@ TEST_F(Maintenance, PointsClearingThatFailsClearsNobody) {
 }
 
 // A long change shows its progress with 取消; a cancel rolls the whole
-// change back, says nothing more and leaves the program running.
-TEST_F(Maintenance, CancelledClearingOrInitialisationChangesNothing) {
+// change back, says nothing more and leaves the program running. (The
+// initialisation empties whole tables at once: nothing to cancel there.)
+TEST_F(Maintenance, CancelledClearingChangesNothing) {
     {
         db::Transaction tx(conn());
         for (int i = 0; i < 3000; ++i) {
@@ -212,7 +213,6 @@ TEST_F(Maintenance, CancelledClearingOrInitialisationChangesNothing) {
         std::function<void()> start;
     } cases[] = {
         {"积分手动清零", {Answer::Yes, Answer::Ok}, [&] { click("积分手动清零"); }},
-        {"数据初始化", {Answer::Ok}, [&] { click("数据初始化"); }},
         {"历史数据清除", {Answer::Ok}, [&] {
              auto& form = dynamic_cast<app::Tzhengli&>(main().openWindow("Tzhengli", "数据整理"));
              form.okButton.click();

@@ -103,9 +103,11 @@ TEST_F(Frame, EveryMenuAndItemHasItsOwnAltLetter) {
             items.insert(itemKey);
         }
     }
-    for (QAction* top : frame->menuBar()->actions())
-        if (withoutMnemonic(top->text()) == QStringLiteral("基本业务"))
+    for (QAction* top : frame->menuBar()->actions()) {
+        if (withoutMnemonic(top->text()) == QStringLiteral("基本业务")) {
             EXPECT_EQ(QKeySequence::mnemonic(top->text()), QKeySequence(Qt::ALT | Qt::Key_B));
+        }
+    }
 }
 
 TEST_F(Frame, AChildWindowIsOneSubWindowPerCaptionAndItsCloseButtonClosesTheForm) {
