@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     ui::preferChineseWhenNoLanguageIsSet();
     QApplication application(argc, argv);
     QApplication::setApplicationName(kit::kProductTitle);
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVANA_APP_ID));
     ui::installFonts();
     ui::installChineseTranslations();
 
