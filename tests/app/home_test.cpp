@@ -11,7 +11,7 @@
 
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
+#include <sys/stat.h>
 
 using testing_support::TempHome;
 
@@ -63,11 +63,11 @@ bool permissionsAreEnforced(const QString& readOnlyFolder) {
 
 TEST(Home, GivenFolderThenEnvironmentThenTheExecutablesFolderOrTheUsersDataFolder) {
     TempHome scratch;
-    const QString build = scratch.file("build/src");        // a run from the build folder
-    const QString prefix = scratch.file("usr");             // an installed program
-    const QString readOnly = scratch.file("portable");      // a folder the user cannot write
-    const QString userData = scratch.file("user/data");     // XDG_DATA_HOME
-    const QString userHome = scratch.file("user/home");     // HOME
+    const QString build = scratch.file("build/src");    // a run from the build folder
+    const QString prefix = scratch.file("usr");         // an installed program
+    const QString readOnly = scratch.file("portable");  // a folder the user cannot write
+    const QString userData = scratch.file("user/data"); // XDG_DATA_HOME
+    const QString userHome = scratch.file("user/home"); // HOME
     for (const QString& d : {build, prefix + "/bin", prefix + "/share/korvana", readOnly, userData, userHome})
         ASSERT_TRUE(QDir().mkpath(d));
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
@@ -80,17 +80,17 @@ TEST(Home, GivenFolderThenEnvironmentThenTheExecutablesFolderOrTheUsersDataFolde
         QString executableDir, expected;
         bool needsEnforcedPermissions = false;
     };
+    const QString installed = prefix + "/bin";
+    const QString dotLocal = userHome + "/.local/share/korvana";
     const Case cases[] = {
         {"the build folder stays the home", {"korvana"}, {}, userData, build, build},
-        {"an installed program uses XDG_DATA_HOME", {"korvana"}, {}, userData, prefix + "/bin", userData + "/korvana"},
-        {"without XDG_DATA_HOME, ~/.local/share", {"korvana"}, {}, {}, prefix + "/bin",
-         userHome + "/.local/share/korvana"},
-        {"a relative XDG_DATA_HOME is ignored", {"korvana"}, {}, QString("rel/data"), prefix + "/bin",
-         userHome + "/.local/share/korvana"},
+        {"an installed program uses XDG_DATA_HOME", {"korvana"}, {}, userData, installed, userData + "/korvana"},
+        {"without XDG_DATA_HOME, ~/.local/share", {"korvana"}, {}, {}, installed, dotLocal},
+        {"a relative XDG_DATA_HOME is ignored", {"korvana"}, {}, QString("rel/data"), installed, dotLocal},
         {"a folder that cannot be written", {"korvana"}, {}, userData, readOnly, userData + "/korvana", true},
         {"a folder that does not exist", {"korvana"}, {}, userData, scratch.file("gone"), userData + "/korvana"},
-        {"KORVANA_HOME wins", {"korvana"}, QString("/srv/shop"), userData, prefix + "/bin", "/srv/shop"},
-        {"--home wins", {"korvana", "--home", "/tmp/h"}, QString("/srv/shop"), userData, prefix + "/bin", "/tmp/h"},
+        {"KORVANA_HOME wins", {"korvana"}, QString("/srv/shop"), userData, installed, "/srv/shop"},
+        {"--home wins", {"korvana", "--home", "/tmp/h"}, QString("/srv/shop"), userData, installed, "/tmp/h"},
         {"--home= wins", {"korvana", "--home=/tmp/h2"}, QString("/srv/shop"), userData, build, "/tmp/h2"},
     };
     const EnvVar home("HOME", userHome);

@@ -258,4 +258,3 @@ TEST(Startup, ACancelledLoginEnds) {
     p.login = [](Program&) { return false; };
     EXPECT_EQ(p.start(), Program::Outcome::LoginCancelled);
 }
-
