@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the build, the program and the tests need on Debian 12.
+# Installs what the build, the program, the package and the tests need on Debian 12.
 # Idempotent and quick when everything is already there.
 set -euo pipefail
 
@@ -9,6 +9,7 @@ PACKAGES=(
   googletest libgtest-dev
   fonts-wqy-microhei fonts-arphic-gbsn00lp
   xvfb xauth poppler-utils sqlcipher
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -15,11 +15,16 @@
 #include "ui/translations.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     ui::preferChineseWhenNoLanguageIsSet();
     QApplication application(argc, argv);
     QApplication::setApplicationName(kit::kProductTitle);
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVANA_APP_ID));
+    // The installed icon for the title bars and the task bar; none in a run
+    // from the build folder, where no icon theme has it.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KORVANA_APP_ID)));
     ui::installFonts();
     ui::installChineseTranslations();
 

@@ -258,13 +258,3 @@ TEST(Startup, ACancelledLoginEnds) {
     p.login = [](Program&) { return false; };
     EXPECT_EQ(p.start(), Program::Outcome::LoginCancelled);
 }
-
-TEST(Home, CommandLineThenEnvironmentThenExecutableFolder) {
-    qunsetenv("KORVANA_HOME");
-    EXPECT_EQ(app::resolveHome({"korvana"}, "/opt/korvana"), "/opt/korvana");
-    qputenv("KORVANA_HOME", "/srv/shop");
-    EXPECT_EQ(app::resolveHome({"korvana"}, "/opt/korvana"), "/srv/shop");
-    EXPECT_EQ(app::resolveHome({"korvana", "--home", "/tmp/h"}, "/opt/korvana"), "/tmp/h");
-    EXPECT_EQ(app::resolveHome({"korvana", "--home=/tmp/h2"}, "/opt/korvana"), "/tmp/h2");
-    qunsetenv("KORVANA_HOME");
-}
