@@ -155,11 +155,16 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
          [](ImportEnv& e) { return e.workbook({{.card = "B7"}}); },
          {"没有名为“其他”的工作表"},
          "其他"},
-        // Saved by LibreOffice Calc with a 9,000-character name: FreeXL cannot read it.
-        {"text over several records",
+        // Saved by spreadsheet programs with a 9,000-character name, spread
+        // over three records of the workbook's string table.
+        {"long text saved by LibreOffice",
          [](ImportEnv&) { return QString(KORVANA_TEST_DATA "/long_text_libreoffice.xls"); },
-         {"long_text_libreoffice.xls”不是Excel 97-2003工作簿（.xls），或文件已损坏！"},
+         {"第3行：“会员姓名”超过255个字符"},
          "long_lo"},
+        {"long text saved by Gnumeric",
+         [](ImportEnv&) { return QString(KORVANA_TEST_DATA "/long_text_gnumeric.xls"); },
+         {"第2行：“会员姓名”超过255个字符"},
+         "long_gn"},
         {"not a workbook",
          [](ImportEnv& e) {
              QFile f(e.home.path() + "/plain.xls");
@@ -217,17 +222,72 @@ TEST(MemberImport, DryRunListsEveryProblemAndWritesNothing) {
     EXPECT_EQ(env.memberCount(), 0);
 }
 
-// Saved by LibreOffice Calc: dates are date cells, points a number cell.
-TEST(MemberImport, ReadsAWorkbookSavedBySpreadsheetProgram) {
-    ImportEnv env;
-    env.runImport(KORVANA_TEST_DATA "/members_libreoffice.xls", "MEMBERS_LO");
-    EXPECT_EQ(env.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+// Saved by spreadsheet programs: dates are date cells, points and a mobile
+// number are number cells; in the Gnumeric one a card number and points are
+// formulas, read through their last computed values.
+TEST(MemberImport, ReadsWorkbooksSavedBySpreadsheetPrograms) {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const QString columns = "卡类别, 会员姓名, 生日类型, 生日, 会员生日, 积分, 起用日期";
-    EXPECT_EQ(env.memberRow("L1", columns), "金卡|王五|公历|1985-03-15|3-15|20|2021-06-01");
-    EXPECT_EQ(env.memberRow("L2", columns),
-              "银卡|赵六|无|" + today + "|" + members::monthDayKey(QDate::currentDate()) + "|0|" + today);
-    EXPECT_EQ(env.memberCount(), 2);
+    const QString todayKey = members::monthDayKey(QDate::currentDate());
+    struct Case {
+        const char* file;
+        QString sheet;
+        std::vector<std::pair<QString, QString>> members; // card, columns below
+    };
+    const std::vector<Case> cases = {
+        {"members_libreoffice.xls",
+         "MEMBERS_LO",
+         {{"L1", "金卡|王五|公历|1985-03-15|3-15|20|2021-06-01"},
+          {"L2", "银卡|赵六|无|" + today + "|" + todayKey + "|0|" + today}}},
+        {"members_gnumeric.xls",
+         "members_gn", // the sheet name in another case
+         {{"G1", "金卡|孙七|公历|1985-03-15|3-15|20|2021-06-01|110101198503150022|13900000000"},
+          {"G2", "银卡|周八|无|" + today + "|" + todayKey + "|7.5|" + today + "||"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ImportEnv env;
+        env.runImport(QStringLiteral(KORVANA_TEST_DATA "/") + c.file, c.sheet);
+        EXPECT_EQ(env.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+        for (const auto& [card, expected] : c.members) {
+            QString columns = "卡类别, 会员姓名, 生日类型, 生日, 会员生日, 积分, 起用日期";
+            if (expected.count('|') > 6) columns += ", 身份证号, 手机";
+            EXPECT_EQ(env.memberRow(card, columns), expected) << card.toStdString();
+        }
+        EXPECT_EQ(env.memberCount(), qsizetype(c.members.size()));
+    }
+}
+
+// A large sheet: the check and the import report progress on one dialog
+// that the operator may cancel; a cancelled import leaves nothing behind.
+TEST(MemberImport, LargeSheetShowsProgressAndCancellingRollsBack) {
+    std::vector<SheetRow> rows;
+    for (int i = 0; i < 1500; ++i) rows.push_back({.card = QString("P%1").arg(i), .name = "会员"});
+
+    ImportEnv done;
+    done.runImport(done.workbook(rows));
+    ASSERT_EQ(done.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+    ASSERT_EQ(done.shell.progress.size(), 1u);
+    const auto& shown = done.shell.progress[0];
+    EXPECT_EQ(shown.title, "导入会员档案");
+    EXPECT_TRUE(shown.cancellable);
+    EXPECT_TRUE(shown.closed);
+    ASSERT_GE(shown.steps.size(), 4u);
+    EXPECT_EQ(shown.steps.back(), std::make_pair(qint64(1000), qint64(1000)));
+    EXPECT_EQ(done.memberCount(), 1500);
+
+    // Cancelled at the last step but one, deep in the normalisation.
+    ImportEnv cancelled;
+    cancelled.addMember({.card = "old", .name = "老会员", .points = std::nullopt});
+    cancelled.shell.cancelProgressAfterSteps = int(shown.steps.size()) - 2;
+    QString report;
+    cancelled.runImport(cancelled.workbook(rows), "sheet1", false, &report);
+    EXPECT_EQ(report, "导入已取消，没有导入任何会员。");
+    EXPECT_TRUE(cancelled.shell.messages.empty());
+    EXPECT_EQ(cancelled.memberCount(), 1);
+    EXPECT_EQ(cancelled.memberRow("old", "积分"), "");
+    EXPECT_FALSE(cancelled.dialogClosed);
+    ASSERT_EQ(cancelled.shell.progress.size(), 1u);
+    EXPECT_TRUE(cancelled.shell.progress[0].closed);
 }
 
 TEST(MemberImport, SampleWorkbookIsWrittenOnStartAndImports) {
