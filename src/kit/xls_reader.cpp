@@ -33,6 +33,9 @@ constexpr quint16 kBoolErr = 0x0205;
 constexpr quint16 kBiff8 = 0x0600;
 constexpr quint16 kWorksheetBof = 0x0010;
 constexpr quint16 kMaxColumns = 256;
+// Far more than a full sheet of member rows takes; a bigger file is refused
+// before it is read into memory.
+constexpr qint64 kMaxFileSize = qint64(512) << 20;
 
 QString damaged(const QString& what) { return QStringLiteral("文件结构已损坏（%1）").arg(what); }
 QString incomplete() { return QStringLiteral("文件不完整"); }
@@ -254,6 +257,9 @@ void XlsSheet::set(quint16 row, quint16 col, XlsCell cell) {
 XlsWorkbook XlsWorkbook::open(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw ReadError(QStringLiteral("无法打开文件：%1").arg(f.errorString()));
+    // Look at the signature before reading a file that may be anything.
+    if (!isCompoundFile(f.peek(8))) throw ReadError(QStringLiteral("不是Excel 97-2003工作簿"));
+    if (f.size() > kMaxFileSize) throw ReadError(QStringLiteral("文件过大"));
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) throw ReadError(QStringLiteral("无法读取文件：%1").arg(f.errorString()));
     return fromBytes(bytes);

@@ -81,7 +81,8 @@ MemberSheet readMemberSheet(const QString& path, const QString& sheetName, const
         for (qsizetype s = 0; s < book->sheetNames().size() && found < 0; ++s)
             if (book->sheetNames()[s].compare(wanted, Qt::CaseInsensitive) == 0) found = s;
         if (found < 0) {
-            sheet.problems << QStringLiteral("工作簿中没有名为“%1”的工作表！").arg(wanted);
+            sheet.problems << QStringLiteral("工作簿中没有名为“%1”的工作表！（工作表有：%2）")
+                                  .arg(wanted, book->sheetNames().join(QStringLiteral("、")));
             return sheet;
         }
         cells = book->readSheet(found, progress);
@@ -197,10 +198,12 @@ bool importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate
         const MemberRow& r = rows[size_t(i)];
         db::Params params;
         for (int c = 0; c < 13; ++c) {
-            if (c == kPoints)
-                params.push_back(r.points ? db::Value(*r.points) : db::Value());
+            if (c == kPoints && r.points)
+                params.emplace_back(*r.points);
+            else if (c != kPoints && !r.values[c].isEmpty())
+                params.emplace_back(r.values[c]);
             else
-                params.push_back(r.values[c].isEmpty() ? db::Value() : db::Value(r.values[c]));
+                params.emplace_back(); // NULL
         }
         conn.exec(insert, params);
     }

@@ -19,8 +19,9 @@ extern const std::array<QString, 13> kImportHeadings;
 // The member column each heading fills (照片路径 fills 照片).
 extern const std::array<QString, 13> kImportColumns;
 
-// A cell longer than this is refused: no member field is that long, and
-// texts spread over several records are where the workbook reader is weak.
+// A cell longer than this is refused with its row: no member field is that
+// long, so such a cell is a mistake of the sheet (a note pasted into the
+// wrong column), better fixed there than stored.
 constexpr int kMaxCellLength = 255;
 
 struct MemberRow {

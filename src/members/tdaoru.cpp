@@ -55,6 +55,9 @@ Tdaoru::Tdaoru(kit::Shell& shell, db::TDM1& dm)
         dryRunReport.clear();
         filePath.setFocus();
     };
+    // A report is about the file and sheet it was made for.
+    filePath.onChange = [this] { dryRunReport.clear(); };
+    sheetName.onChange = [this] { dryRunReport.clear(); };
     filePath.onEnter = [this] { sheetName.setFocus(); };
     sheetName.onEnter = [this] { importButton.setFocus(); };
     chooseFileButton.onClick = [this] { chooseFile(); };

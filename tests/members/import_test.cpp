@@ -153,7 +153,7 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
          {"第1行缺少列标题：积分、照片路径"}},
         {"no such sheet",
          [](ImportEnv& e) { return e.workbook({{.card = "B7"}}); },
-         {"没有名为“其他”的工作表"},
+         {"没有名为“其他”的工作表！（工作表有：Sheet1）"},
          "其他"},
         // Saved by spreadsheet programs with a 9,000-character name, spread
         // over three records of the workbook's string table.
@@ -210,8 +210,15 @@ TEST(MemberImport, DryRunListsEveryProblemAndWritesNothing) {
     const QString path = env.workbook({{.card = "C1", .birthday = "昨天"},
                                        {.card = "C2", .points = "十"},
                                        {.card = "C1", .issueDate = "2024-13-01"}});
-    QString report;
-    env.runImport(path, "sheet1", true, &report);
+    QString report, afterRetyping;
+    env.inImportDialog([&](members::Tdaoru& d) {
+        retype(d, d.filePath, path);
+        d.checkButton.click();
+        report = d.dryRunReport.text();
+        retype(d, d.filePath, path + "x"); // the report belonged to the other file
+        afterRetyping = d.dryRunReport.text();
+    });
+    EXPECT_EQ(afterRetyping, "");
     EXPECT_TRUE(env.shell.messages.empty());
     EXPECT_EQ(report,
               "发现4处错误，请修改EXCEL文件后重新导入：\n"
