@@ -180,6 +180,19 @@ void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm, const ProgressStep& p
             sheet.problems
                 << QStringLiteral("第%1行：会员卡号“%2”已经存在").arg(numbers.join(QStringLiteral("、")), card);
     }
+    // The import rewrites every member's birthday key: one that cannot be
+    // read would fail it, so it is named here, where it can still be fixed.
+    // This reads every member once, as the import itself does.
+    const db::Result births = dm.ADOConnection1.select(
+        QStringLiteral("select 会员卡号, 生日 from 会员卡信息 where 生日 is not null and 生日<>''"));
+    for (qsizetype i = 0; i < births.rowCount(); ++i) {
+        try {
+            readDate(births.text(i, 1));
+        } catch (const std::runtime_error&) {
+            sheet.problems << QStringLiteral("已有会员“%1”的生日“%2”不是日期，请先在会员资料中修改")
+                                  .arg(births.text(i, 0), births.text(i, 1));
+        }
+    }
 }
 
 bool importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate& today,

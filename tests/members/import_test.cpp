@@ -165,6 +165,12 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
          [](ImportEnv&) { return QString(KORVANA_TEST_DATA "/long_text_gnumeric.xls"); },
          {"第2行：“会员姓名”超过255个字符"},
          "long_gn"},
+        {"birthday of a member that cannot be read",
+         [](ImportEnv& e) {
+             e.addMember({.card = "old2", .name = "旧", .birthday = "1990-02-30"});
+             return e.workbook({{.card = "B9"}});
+         },
+         {"已有会员“old2”的生日“1990-02-30”不是日期"}},
         {"not a workbook",
          [](ImportEnv& e) {
              QFile f(e.home.path() + "/plain.xls");
@@ -199,7 +205,7 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
             EXPECT_TRUE(env.shell.messages[0].text.contains(fragment)) << env.shell.messages[0].text.toStdString();
         }
         // Nothing written: not even the normalisation of the older member.
-        EXPECT_EQ(env.memberCount(), 1);
+        EXPECT_EQ(env.count("select * from 会员卡信息 where 会员卡号 like 'B%'"), 0);
         EXPECT_EQ(env.memberRow("old", "积分"), "");
         EXPECT_FALSE(env.dialogClosed);
     }
