@@ -198,9 +198,11 @@ void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm, const ProgressStep& p
 bool importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate& today,
                    const ProgressStep& progress) {
     db::Connection& conn = dm.ADOConnection1;
+    const QString todayText = today.toString(Qt::ISODate);
     QStringList columns;
     for (const QString& c : kImportColumns) columns << c;
-    const QString insert = QStringLiteral("insert into 会员卡信息(%1) values(?,?,?,?,?,?,?,?,?,?,?,?,?)")
+    columns << QStringLiteral("会员生日");
+    const QString insert = QStringLiteral("insert into 会员卡信息(%1) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
                                .arg(columns.join(QLatin1Char(',')));
     // Steps: one per row inserted and one per member normalised.
     const qsizetype added = qsizetype(rows.size());
@@ -209,21 +211,26 @@ bool importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate
     for (qsizetype i = 0; i < added; ++i) {
         if (progress && i % 1024 == 0 && !progress(i, total)) return false;
         const MemberRow& r = rows[size_t(i)];
+        // Each row goes in as the normalisation below would leave it, so
+        // that it only has older members to rewrite.
+        std::array<QString, 13> v = r.values;
+        if (v[kBirthday].isEmpty()) v[kBirthday] = todayText;
+        if (v[kIssueDate].isEmpty()) v[kIssueDate] = todayText;
         db::Params params;
         for (int c = 0; c < 13; ++c) {
-            if (c == kPoints && r.points)
-                params.emplace_back(*r.points);
-            else if (c != kPoints && !r.values[c].isEmpty())
-                params.emplace_back(r.values[c]);
+            if (c == kPoints)
+                params.emplace_back(r.points.value_or(0.0));
+            else if (!v[c].isEmpty())
+                params.emplace_back(v[c]);
             else
                 params.emplace_back(); // NULL
         }
+        params.emplace_back(monthDayKey(readDate(v[kBirthday])));
         conn.exec(insert, params);
     }
 
     // Every member, old and new: the birthday as a date, its month-day key,
     // the issue date and the points filled in.
-    const QString todayText = today.toString(Qt::ISODate);
     const db::Result all = conn.select(QStringLiteral("select 会员卡号, 生日, 会员生日, 起用日期 from 会员卡信息"));
     for (qsizetype i = 0; i < all.rowCount(); ++i) {
         if (progress && i % 1024 == 0 && !progress(added + i, total)) return false;
