@@ -132,9 +132,14 @@ void Tdaoru::startImport() {
     }
     bool finished = false;
     const bool saved = attempt([&] {
-        db::Transaction tx(dm_.ADOConnection1);
-        finished = importMembers(dm_, checked->rows, QDate::currentDate(), phase(*progress, kChecked, 1000));
-        if (finished) tx.commit();
+        try {
+            db::Transaction tx(dm_.ADOConnection1);
+            finished = importMembers(dm_, checked->rows, QDate::currentDate(), phase(*progress, kChecked, 1000));
+            if (finished) tx.commit();
+        } catch (...) {
+            progress.reset(); // rolled back; the error's message comes next, alone
+            throw;
+        }
     });
     progress.reset();
     if (!saved) return;

@@ -211,6 +211,27 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
     }
 }
 
+// A row the database refuses during the import: the error's own text, shown
+// once the progress is closed and the import rolled back.
+TEST(MemberImport, DatabaseRefusalRollsBackAndShowsItsText) {
+    ImportEnv env;
+    env.addMember({.card = "old", .name = "老会员", .points = std::nullopt});
+    env.conn().exec("create trigger refuse_b2 before insert on 会员卡信息 when new.会员卡号='B2' "
+                    "begin select raise(abort, '拒绝B2'); end");
+    bool progressClosed = false;
+    env.shell.onMessage = [&, outsideTransaction = env.shell.onMessage](const testing_support::ShownMessage& m) {
+        outsideTransaction(m);
+        progressClosed = !env.shell.progress.empty() && env.shell.progress.back().closed;
+    };
+    env.runImport(env.workbook({{.card = "B1"}, {.card = "B2"}}));
+    ASSERT_EQ(env.shell.messages.size(), 1u);
+    EXPECT_TRUE(env.shell.messages[0].text.contains("拒绝B2")) << env.shell.messages[0].text.toStdString();
+    EXPECT_TRUE(progressClosed);
+    EXPECT_EQ(env.memberCount(), 1);
+    EXPECT_EQ(env.memberRow("old", "积分"), "");
+    EXPECT_FALSE(env.dialogClosed);
+}
+
 TEST(MemberImport, DryRunListsEveryProblemAndWritesNothing) {
     ImportEnv env;
     const QString path = env.workbook({{.card = "C1", .birthday = "昨天"},
