@@ -2,12 +2,12 @@
 
 #include "db/numtext.h"
 #include "kit/export.h"
+#include "kit/xls_reader.h"
 #include "members/birthday.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <freexl.h>
 
 namespace members {
 
@@ -26,44 +26,7 @@ namespace {
 
 constexpr int kCard = 0, kBirthday = 6, kPoints = 7, kIssueDate = 10;
 
-// Closes the workbook however the reading ends.
-struct Workbook {
-    const void* handle = nullptr;
-    ~Workbook() {
-        if (handle) freexl_close(handle);
-    }
-};
-
-enum class Cell { Empty, Text, Number, Date };
-
-struct CellText {
-    Cell kind = Cell::Empty;
-    QString text;
-};
-
-CellText readCell(const void* h, unsigned row, unsigned short col) {
-    FreeXL_CellValue v;
-    if (freexl_get_cell_value(h, row, col, &v) != FREEXL_OK) return {};
-    switch (v.type) {
-    case FREEXL_CELL_INT:
-        return {Cell::Number, QString::number(v.value.int_value)};
-    case FREEXL_CELL_DOUBLE:
-        return {Cell::Number, QString::number(v.value.double_value, 'g', 15)};
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        return {Cell::Text, QString::fromUtf8(v.value.text_value)};
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-        return {Cell::Date, QString::fromUtf8(v.value.text_value).left(10)};
-    case FREEXL_CELL_TIME:
-        return {Cell::Text, QString::fromUtf8(v.value.text_value)};
-    default:
-        return {};
-    }
-}
-
-// "2024-3-15", "2024/03/15" or a date cell, as yyyy-MM-dd; nothing when it
-// names no day.
+// "2024-3-15", "2024/03/15" as yyyy-MM-dd; nothing when it names no day.
 std::optional<QString> dateText(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,4})[-/](\\d{1,2})[-/](\\d{1,2})$"));
     const QRegularExpressionMatch m = form.match(text);
@@ -75,53 +38,70 @@ std::optional<QString> dateText(const QString& text) {
 
 QString rowProblem(int row, const QString& what) { return QStringLiteral("第%1行：%2").arg(row).arg(what); }
 
+// A cell as the text stored in its member column; a problem of the row when
+// the cell holds an error value or a date that names no day.
+QString cellText(const kit::XlsWorkbook& book, const kit::XlsCell& cell, const QString& heading, int sheetRow,
+                 QStringList& problems) {
+    switch (cell.kind) {
+    case kit::XlsCell::Kind::Text:
+        return cell.text;
+    case kit::XlsCell::Kind::Number:
+        return db::numberText(cell.number);
+    case kit::XlsCell::Kind::Boolean:
+        return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case kit::XlsCell::Kind::Date: {
+        const QDate d = book.dateOf(cell);
+        if (d.isValid()) return d.toString(Qt::ISODate);
+        problems << rowProblem(sheetRow, QStringLiteral("%1“%2”不是日期").arg(heading, db::numberText(cell.number)));
+        return {};
+    }
+    case kit::XlsCell::Kind::Error:
+        problems << rowProblem(sheetRow, QStringLiteral("%1是错误值%2").arg(heading, cell.text));
+        return {};
+    case kit::XlsCell::Kind::Empty:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
-MemberSheet readMemberSheet(const QString& path, const QString& sheetName,
-                            const std::function<void(qsizetype, qsizetype)>& progress) {
+MemberSheet readMemberSheet(const QString& path, const QString& sheetName, const ProgressStep& progress) {
     MemberSheet sheet;
     const QString wanted = sheetName.trimmed().isEmpty() ? QStringLiteral("sheet1") : sheetName.trimmed();
-    Workbook book;
     if (!QFile::exists(path)) {
         sheet.problems << QStringLiteral("文件“%1”不存在！").arg(path);
         return sheet;
     }
-    if (freexl_open(QFile::encodeName(path).constData(), &book.handle) != FREEXL_OK || !book.handle) {
-        sheet.problems << QStringLiteral("“%1”不是Excel 97-2003工作簿（.xls），或文件已损坏！").arg(path);
-        return sheet;
-    }
-    unsigned count = 0;
-    freexl_get_info(book.handle, FREEXL_BIFF_SHEET_COUNT, &count);
-    int found = -1;
-    for (unsigned s = 0; s < count && found < 0; ++s) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(book.handle, (unsigned short)s, &name) == FREEXL_OK && name &&
-            QString::fromUtf8(name).compare(wanted, Qt::CaseInsensitive) == 0)
-            found = int(s);
-    }
-    if (found < 0) {
-        sheet.problems << QStringLiteral("工作簿中没有名为“%1”的工作表！").arg(wanted);
-        return sheet;
-    }
-    unsigned rows = 0;
-    unsigned short cols = 0;
-    if (freexl_select_active_worksheet(book.handle, (unsigned short)found) != FREEXL_OK ||
-        freexl_worksheet_dimensions(book.handle, &rows, &cols) != FREEXL_OK) {
-        sheet.problems << QStringLiteral("无法读取工作表“%1”！").arg(wanted);
+    std::optional<kit::XlsWorkbook> book;
+    std::optional<kit::XlsSheet> cells;
+    try {
+        book = kit::XlsWorkbook::open(path);
+        qsizetype found = -1;
+        for (qsizetype s = 0; s < book->sheetNames().size() && found < 0; ++s)
+            if (book->sheetNames()[s].compare(wanted, Qt::CaseInsensitive) == 0) found = s;
+        if (found < 0) {
+            sheet.problems << QStringLiteral("工作簿中没有名为“%1”的工作表！（工作表有：%2）")
+                                  .arg(wanted, book->sheetNames().join(QStringLiteral("、")));
+            return sheet;
+        }
+        cells = book->readSheet(found, progress);
+        if (!cells) {
+            sheet.cancelled = true;
+            return sheet;
+        }
+    } catch (const kit::ReadError& e) {
+        sheet.problems << QStringLiteral("“%1”不是Excel 97-2003工作簿（.xls），或文件已损坏！（%2）").arg(path, e.why());
         return sheet;
     }
 
-    // A text spread over three or more records (thousands of characters)
-    // makes FreeXL lose the whole sheet: it reports no rows at all.
-    if (rows == 0) {
-        sheet.problems << QStringLiteral("工作表“%1”没有内容，或含有过长而无法读取的文字！").arg(wanted);
-        return sheet;
-    }
     // Where each heading stands in the first row.
     std::array<int, 13> at;
     at.fill(-1);
-    for (unsigned short c = 0; rows > 0 && c < cols; ++c) {
-        const QString heading = readCell(book.handle, 0, c).text.trimmed();
+    for (int c = 0; c < 256; ++c) {
+        const kit::XlsCell& cell = cells->cell(0, c);
+        if (cell.kind != kit::XlsCell::Kind::Text) continue;
+        const QString heading = cell.text.trimmed();
         for (int i = 0; i < 13; ++i)
             if (at[i] < 0 && heading == kImportHeadings[i]) at[i] = c;
     }
@@ -133,22 +113,23 @@ MemberSheet readMemberSheet(const QString& path, const QString& sheetName,
         return sheet;
     }
 
-    for (unsigned r = 1; r < rows; ++r) {
-        if (progress && r % 1024 == 0) progress(r, rows);
+    for (qsizetype r = 1; r < cells->rowCount(); ++r) {
         const int sheetRow = int(r) + 1;
+        // Rows without a card number are skipped whatever else they hold.
+        const kit::XlsCell& card = cells->cell(r, at[kCard]);
+        if (card.kind == kit::XlsCell::Kind::Empty || (card.kind == kit::XlsCell::Kind::Text && card.text.isEmpty()))
+            continue;
         MemberRow row;
         row.sheetRow = sheetRow;
-        std::array<CellText, 13> cells;
-        for (int i = 0; i < 13; ++i) cells[i] = readCell(book.handle, r, (unsigned short)at[i]);
-        // Rows without a card number are skipped whatever else they hold.
-        if (cells[kCard].text.isEmpty()) continue;
         for (int i = 0; i < 13; ++i) {
-            if (cells[i].text.size() <= kMaxCellLength) continue;
-            sheet.problems << rowProblem(
-                sheetRow, QStringLiteral("“%1”超过%2个字符").arg(kImportHeadings[i]).arg(kMaxCellLength));
-            cells[i].text.clear();
+            QString text = cellText(*book, cells->cell(r, at[i]), kImportHeadings[i], sheetRow, sheet.problems);
+            if (text.size() > kMaxCellLength) {
+                sheet.problems << rowProblem(
+                    sheetRow, QStringLiteral("“%1”超过%2个字符").arg(kImportHeadings[i]).arg(kMaxCellLength));
+                text.clear();
+            }
+            row.values[i] = text;
         }
-        for (int i = 0; i < 13; ++i) row.values[i] = cells[i].text;
         for (const int i : {kBirthday, kIssueDate}) {
             const QString t = row.values[i].trimmed();
             if (t.isEmpty()) {
@@ -170,11 +151,10 @@ MemberSheet readMemberSheet(const QString& path, const QString& sheetName,
         }
         sheet.rows.push_back(std::move(row));
     }
-    if (progress) progress(rows, rows);
     return sheet;
 }
 
-void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm) {
+void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm, const ProgressStep& progress) {
     QHash<QString, QList<int>> rowsOf;
     QStringList order;
     for (const MemberRow& r : sheet.rows) {
@@ -182,7 +162,12 @@ void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm) {
         if (list.isEmpty()) order << r.values[kCard];
         list << r.sheetRow;
     }
-    for (const QString& card : order) {
+    for (qsizetype k = 0; k < order.size(); ++k) {
+        if (progress && k % 1024 == 0 && !progress(k, order.size())) {
+            sheet.cancelled = true;
+            return;
+        }
+        const QString& card = order[k];
         const QList<int>& list = rowsOf[card];
         QStringList numbers;
         for (int n : list) numbers << QString::number(n);
@@ -195,34 +180,60 @@ void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm) {
             sheet.problems
                 << QStringLiteral("第%1行：会员卡号“%2”已经存在").arg(numbers.join(QStringLiteral("、")), card);
     }
+    // The import rewrites every member's birthday key: one that cannot be
+    // read would fail it, so it is named here, where it can still be fixed.
+    // This reads every member once, as the import itself does.
+    const db::Result births = dm.ADOConnection1.select(
+        QStringLiteral("select 会员卡号, 生日 from 会员卡信息 where 生日 is not null and 生日<>''"));
+    for (qsizetype i = 0; i < births.rowCount(); ++i) {
+        try {
+            readDate(births.text(i, 1));
+        } catch (const std::runtime_error&) {
+            sheet.problems << QStringLiteral("已有会员“%1”的生日“%2”不是日期，请先在会员资料中修改")
+                                  .arg(births.text(i, 0), births.text(i, 1));
+        }
+    }
 }
 
-void importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate& today,
-                   const std::function<void(qsizetype, qsizetype)>& progress) {
+bool importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate& today,
+                   const ProgressStep& progress) {
     db::Connection& conn = dm.ADOConnection1;
+    const QString todayText = today.toString(Qt::ISODate);
     QStringList columns;
     for (const QString& c : kImportColumns) columns << c;
-    const QString insert = QStringLiteral("insert into 会员卡信息(%1) values(?,?,?,?,?,?,?,?,?,?,?,?,?)")
+    columns << QStringLiteral("会员生日");
+    const QString insert = QStringLiteral("insert into 会员卡信息(%1) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
                                .arg(columns.join(QLatin1Char(',')));
-    const qsizetype total = qsizetype(rows.size());
-    for (qsizetype i = 0; i < total; ++i) {
-        if (progress && i % 1024 == 0) progress(i, total);
+    // Steps: one per row inserted and one per member normalised.
+    const qsizetype added = qsizetype(rows.size());
+    const qint64 total =
+        added * 2 + qint64(conn.select(QStringLiteral("select count(*) from 会员卡信息")).number(0, 0));
+    for (qsizetype i = 0; i < added; ++i) {
+        if (progress && i % 1024 == 0 && !progress(i, total)) return false;
         const MemberRow& r = rows[size_t(i)];
+        // Each row goes in as the normalisation below would leave it, so
+        // that it only has older members to rewrite.
+        std::array<QString, 13> v = r.values;
+        if (v[kBirthday].isEmpty()) v[kBirthday] = todayText;
+        if (v[kIssueDate].isEmpty()) v[kIssueDate] = todayText;
         db::Params params;
         for (int c = 0; c < 13; ++c) {
             if (c == kPoints)
-                params.push_back(r.points ? db::Value(*r.points) : db::Value());
+                params.emplace_back(r.points.value_or(0.0));
+            else if (!v[c].isEmpty())
+                params.emplace_back(v[c]);
             else
-                params.push_back(r.values[c].isEmpty() ? db::Value() : db::Value(r.values[c]));
+                params.emplace_back(); // NULL
         }
+        params.emplace_back(monthDayKey(readDate(v[kBirthday])));
         conn.exec(insert, params);
     }
 
     // Every member, old and new: the birthday as a date, its month-day key,
     // the issue date and the points filled in.
-    const QString todayText = today.toString(Qt::ISODate);
     const db::Result all = conn.select(QStringLiteral("select 会员卡号, 生日, 会员生日, 起用日期 from 会员卡信息"));
     for (qsizetype i = 0; i < all.rowCount(); ++i) {
+        if (progress && i % 1024 == 0 && !progress(added + i, total)) return false;
         const QString card = all.text(i, 0);
         QString birth = all.text(i, 1);
         if (birth.isEmpty()) birth = todayText;
@@ -235,6 +246,7 @@ void importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate
     }
     conn.exec(QStringLiteral("update 会员卡信息 set 积分=0 where 积分 is null"));
     if (progress) progress(total, total);
+    return true;
 }
 
 void writeSampleWorkbook(const QString& path) {

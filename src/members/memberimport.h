@@ -19,8 +19,9 @@ extern const std::array<QString, 13> kImportHeadings;
 // The member column each heading fills (照片路径 fills 照片).
 extern const std::array<QString, 13> kImportColumns;
 
-// A cell longer than this is refused: no member field is that long, and
-// texts spread over several records are where the workbook reader is weak.
+// A cell longer than this is refused with its row: no member field is that
+// long, so such a cell is a mistake of the sheet (a note pasted into the
+// wrong column), better fixed there than stored.
 constexpr int kMaxCellLength = 255;
 
 struct MemberRow {
@@ -32,23 +33,29 @@ struct MemberRow {
 struct MemberSheet {
     std::vector<MemberRow> rows; // rows with a card number, sheet order
     QStringList problems;        // each names its sheet row; empty: importable
+    bool cancelled = false;      // the operator stopped the reading or the check
 };
+
+// Called now and then with how far a long piece of work has come; returns
+// false when the operator asks to stop.
+using ProgressStep = std::function<bool(qint64 done, qint64 total)>;
 
 // Reads the named worksheet (compared without regard to case; empty names
 // "sheet1"). Never throws for a bad file: a file that is no workbook, a
 // missing sheet or heading, an unreadable date or number, a cell too long
-// are problems. progress(done, total) is called now and then.
-MemberSheet readMemberSheet(const QString& path, const QString& sheetName,
-                            const std::function<void(qsizetype, qsizetype)>& progress = {});
+// are problems. Reading is done from a reader of our own that checks every
+// length in the file, so a damaged workbook is a problem, never a crash.
+MemberSheet readMemberSheet(const QString& path, const QString& sheetName, const ProgressStep& progress = {});
 
 // Adds the problems the database sees: a card number repeated in the sheet
 // or already a member's. Each lookup uses the unique card number index.
-void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm);
+void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm, const ProgressStep& progress = {});
 
 // Inserts the rows and normalises every member (生日, 会员生日, 起用日期,
-// 积分). Runs inside the caller's transaction; throws on any error.
-void importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate& today,
-                   const std::function<void(qsizetype, qsizetype)>& progress = {});
+// 积分). Runs inside the caller's transaction; throws on any error. Returns
+// false when the operator stopped it: the caller then rolls back.
+bool importMembers(db::TDM1& dm, const std::vector<MemberRow>& rows, const QDate& today,
+                   const ProgressStep& progress = {});
 
 // Writes the sample workbook with the headings and one example member.
 void writeSampleWorkbook(const QString& path);

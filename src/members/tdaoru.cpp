@@ -3,18 +3,28 @@
 #include "kit/shell.h"
 #include "members/memberimport.h"
 
+#include <memory>
+
 namespace members {
 
 namespace {
 
 const QString kNotice = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("导入会员档案");
+
+// Reports a phase of the work as the part [from, to] of a bar of 1,000 steps.
+members::ProgressStep phase(kit::Progress& progress, qint64 from, qint64 to) {
+    return [&progress, from, to](qint64 done, qint64 total) {
+        return progress.step(from + (total > 0 ? (to - from) * done / total : 0), 1000);
+    };
+}
 // The message names this many problems; the report lists them all.
 constexpr int kProblemsInMessage = 10;
 
 } // namespace
 
 Tdaoru::Tdaoru(kit::Shell& shell, db::TDM1& dm)
-    : kit::Form(shell, QStringLiteral("Tdaoru"), QStringLiteral("导入会员档案"), Kind::Dialog),
+    : kit::Form(shell, QStringLiteral("Tdaoru"), kCaption, Kind::Dialog),
       noteGroup(*this, QStringLiteral("noteGroup"), QStringLiteral("说明")),
       fileGroup(*this, QStringLiteral("fileGroup"), QStringLiteral("选择EXCEL文件")),
       filePath(*this, QStringLiteral("filePath")),
@@ -45,10 +55,13 @@ Tdaoru::Tdaoru(kit::Shell& shell, db::TDM1& dm)
         dryRunReport.clear();
         filePath.setFocus();
     };
+    // A report is about the file and sheet it was made for.
+    filePath.onChange = [this] { dryRunReport.clear(); };
+    sheetName.onChange = [this] { dryRunReport.clear(); };
     filePath.onEnter = [this] { sheetName.setFocus(); };
     sheetName.onEnter = [this] { importButton.setFocus(); };
     chooseFileButton.onClick = [this] { chooseFile(); };
-    checkButton.onClick = [this] { dryRun(); };
+    checkButton.onClick = [this] { checkOnly(); };
     importButton.onClick = [this] { startImport(); };
     exitButton.onClick = [this] { close(); };
 }
@@ -60,16 +73,31 @@ void Tdaoru::chooseFile() {
     if (const std::optional<kit::FileChoice> choice = shell().openFile(dialog)) filePath.setText(choice->path);
 }
 
-std::optional<Tdaoru::Checked> Tdaoru::dryRun() {
-    const QString path = filePath.text().trimmed();
-    if (path.isEmpty()) {
+bool Tdaoru::pathChosen() {
+    if (filePath.text().trimmed().isEmpty()) {
         shell().message(QStringLiteral("请正确选择相关EXCEL文件的路径！"), QStringLiteral("警告"), kit::Icon::Warning);
         filePath.setFocus();
-        return std::nullopt;
+        return false;
     }
     if (sheetName.text().isEmpty()) sheetName.setText(QStringLiteral("sheet1"));
-    MemberSheet sheet = readMemberSheet(path, sheetName.text());
-    checkAgainstMembers(sheet, dm_);
+    return true;
+}
+
+void Tdaoru::checkOnly() {
+    if (!pathChosen()) return;
+    const std::unique_ptr<kit::Progress> progress =
+        shell().beginProgress(kCaption, QStringLiteral("正在检查EXCEL文件……"), true);
+    dryRun(*progress, 1000);
+}
+
+std::optional<Tdaoru::Checked> Tdaoru::dryRun(kit::Progress& progress, qint64 upTo) {
+    // Reading and checking write nothing: the operator may stop them.
+    MemberSheet sheet = readMemberSheet(filePath.text().trimmed(), sheetName.text(), phase(progress, 0, upTo / 2));
+    if (!sheet.cancelled) checkAgainstMembers(sheet, dm_, phase(progress, upTo / 2, upTo));
+    if (sheet.cancelled) {
+        dryRunReport.setText(QStringLiteral("检查已取消，没有导入任何会员。"));
+        return std::nullopt;
+    }
     Checked checked;
     checked.ok = sheet.problems.isEmpty();
     if (checked.ok)
@@ -83,9 +111,16 @@ std::optional<Tdaoru::Checked> Tdaoru::dryRun() {
 }
 
 void Tdaoru::startImport() {
-    std::optional<Checked> checked = dryRun();
+    if (!pathChosen()) return;
+    // One progress for the check and the import; the operator may cancel
+    // either, and a cancelled import is rolled back whole.
+    std::unique_ptr<kit::Progress> progress =
+        shell().beginProgress(kCaption, QStringLiteral("正在导入会员档案……"), true);
+    constexpr qint64 kChecked = 300;
+    std::optional<Checked> checked = dryRun(*progress, kChecked);
     if (!checked) return;
     if (!checked->ok) {
+        progress.reset();
         QStringList lines = dryRunReport.text().split(QLatin1Char('\n'));
         const qsizetype shown = std::min<qsizetype>(lines.size(), kProblemsInMessage + 1);
         QString text =
@@ -95,12 +130,24 @@ void Tdaoru::startImport() {
         filePath.setFocus();
         return;
     }
-    if (!attempt([&] {
+    bool finished = false;
+    const bool saved = attempt([&] {
+        try {
             db::Transaction tx(dm_.ADOConnection1);
-            importMembers(dm_, checked->rows, QDate::currentDate());
-            tx.commit();
-        }))
+            finished = importMembers(dm_, checked->rows, QDate::currentDate(), phase(*progress, kChecked, 1000));
+            if (finished) tx.commit();
+        } catch (...) {
+            progress.reset(); // rolled back; the error's message comes next, alone
+            throw;
+        }
+    });
+    progress.reset();
+    if (!saved) return;
+    if (!finished) {
+        dryRunReport.setText(QStringLiteral("导入已取消，没有导入任何会员。"));
+        filePath.setFocus();
         return;
+    }
     shell().message(QStringLiteral("从EXCEL批量导入会员档案成功!"), kNotice, kit::Icon::Information);
     if (!dm_.ADOQuery5.sql().isEmpty()) dm_.ADOQuery5.open();
     close();

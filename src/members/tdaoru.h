@@ -7,6 +7,7 @@
 #include "kit/controls.h"
 #include "kit/form.h"
 #include "kit/layout.h"
+#include "kit/shell.h"
 #include "members/memberimport.h"
 
 #include <optional>
@@ -31,13 +32,17 @@ public:
 
 private:
     void chooseFile();
-    // Reads and checks the sheet, shows the report; nothing when the path is
-    // refused. The rows to import when there is no problem.
+    // Refuses a path of blanks; an empty sheet name becomes sheet1.
+    bool pathChosen();
+    // The dry run alone (检查).
+    void checkOnly();
+    // Reads and checks the sheet, reporting on the progress up to the step
+    // upTo of 1,000, and shows the report; nothing when the operator cancelled.
     struct Checked {
         bool ok = false;
         std::vector<MemberRow> rows;
     };
-    std::optional<Checked> dryRun();
+    std::optional<Checked> dryRun(kit::Progress& progress, qint64 upTo);
     void startImport();
 
     db::TDM1& dm_;

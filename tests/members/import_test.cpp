@@ -153,13 +153,24 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
          {"第1行缺少列标题：积分、照片路径"}},
         {"no such sheet",
          [](ImportEnv& e) { return e.workbook({{.card = "B7"}}); },
-         {"没有名为“其他”的工作表"},
+         {"没有名为“其他”的工作表！（工作表有：Sheet1）"},
          "其他"},
-        // Saved by LibreOffice Calc with a 9,000-character name: FreeXL cannot read it.
-        {"text over several records",
+        // Saved by spreadsheet programs with a 9,000-character name, spread
+        // over three records of the workbook's string table.
+        {"long text saved by LibreOffice",
          [](ImportEnv&) { return QString(KORVANA_TEST_DATA "/long_text_libreoffice.xls"); },
-         {"long_text_libreoffice.xls”不是Excel 97-2003工作簿（.xls），或文件已损坏！"},
+         {"第3行：“会员姓名”超过255个字符"},
          "long_lo"},
+        {"long text saved by Gnumeric",
+         [](ImportEnv&) { return QString(KORVANA_TEST_DATA "/long_text_gnumeric.xls"); },
+         {"第2行：“会员姓名”超过255个字符"},
+         "long_gn"},
+        {"birthday of a member that cannot be read",
+         [](ImportEnv& e) {
+             e.addMember({.card = "old2", .name = "旧", .birthday = "1990-02-30"});
+             return e.workbook({{.card = "B9"}});
+         },
+         {"已有会员“old2”的生日“1990-02-30”不是日期"}},
         {"not a workbook",
          [](ImportEnv& e) {
              QFile f(e.home.path() + "/plain.xls");
@@ -194,10 +205,31 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
             EXPECT_TRUE(env.shell.messages[0].text.contains(fragment)) << env.shell.messages[0].text.toStdString();
         }
         // Nothing written: not even the normalisation of the older member.
-        EXPECT_EQ(env.memberCount(), 1);
+        EXPECT_EQ(env.count("select * from 会员卡信息 where 会员卡号 like 'B%'"), 0);
         EXPECT_EQ(env.memberRow("old", "积分"), "");
         EXPECT_FALSE(env.dialogClosed);
     }
+}
+
+// A row the database refuses during the import: the error's own text, shown
+// once the progress is closed and the import rolled back.
+TEST(MemberImport, DatabaseRefusalRollsBackAndShowsItsText) {
+    ImportEnv env;
+    env.addMember({.card = "old", .name = "老会员", .points = std::nullopt});
+    env.conn().exec("create trigger refuse_b2 before insert on 会员卡信息 when new.会员卡号='B2' "
+                    "begin select raise(abort, '拒绝B2'); end");
+    bool progressClosed = false;
+    env.shell.onMessage = [&, outsideTransaction = env.shell.onMessage](const testing_support::ShownMessage& m) {
+        outsideTransaction(m);
+        progressClosed = !env.shell.progress.empty() && env.shell.progress.back().closed;
+    };
+    env.runImport(env.workbook({{.card = "B1"}, {.card = "B2"}}));
+    ASSERT_EQ(env.shell.messages.size(), 1u);
+    EXPECT_TRUE(env.shell.messages[0].text.contains("拒绝B2")) << env.shell.messages[0].text.toStdString();
+    EXPECT_TRUE(progressClosed);
+    EXPECT_EQ(env.memberCount(), 1);
+    EXPECT_EQ(env.memberRow("old", "积分"), "");
+    EXPECT_FALSE(env.dialogClosed);
 }
 
 TEST(MemberImport, DryRunListsEveryProblemAndWritesNothing) {
@@ -205,8 +237,15 @@ TEST(MemberImport, DryRunListsEveryProblemAndWritesNothing) {
     const QString path = env.workbook({{.card = "C1", .birthday = "昨天"},
                                        {.card = "C2", .points = "十"},
                                        {.card = "C1", .issueDate = "2024-13-01"}});
-    QString report;
-    env.runImport(path, "sheet1", true, &report);
+    QString report, afterRetyping;
+    env.inImportDialog([&](members::Tdaoru& d) {
+        retype(d, d.filePath, path);
+        d.checkButton.click();
+        report = d.dryRunReport.text();
+        retype(d, d.filePath, path + "x"); // the report belonged to the other file
+        afterRetyping = d.dryRunReport.text();
+    });
+    EXPECT_EQ(afterRetyping, "");
     EXPECT_TRUE(env.shell.messages.empty());
     EXPECT_EQ(report,
               "发现4处错误，请修改EXCEL文件后重新导入：\n"
@@ -217,17 +256,72 @@ TEST(MemberImport, DryRunListsEveryProblemAndWritesNothing) {
     EXPECT_EQ(env.memberCount(), 0);
 }
 
-// Saved by LibreOffice Calc: dates are date cells, points a number cell.
-TEST(MemberImport, ReadsAWorkbookSavedBySpreadsheetProgram) {
-    ImportEnv env;
-    env.runImport(KORVANA_TEST_DATA "/members_libreoffice.xls", "MEMBERS_LO");
-    EXPECT_EQ(env.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+// Saved by spreadsheet programs: dates are date cells, points and a mobile
+// number are number cells; in the Gnumeric one a card number and points are
+// formulas, read through their last computed values.
+TEST(MemberImport, ReadsWorkbooksSavedBySpreadsheetPrograms) {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const QString columns = "卡类别, 会员姓名, 生日类型, 生日, 会员生日, 积分, 起用日期";
-    EXPECT_EQ(env.memberRow("L1", columns), "金卡|王五|公历|1985-03-15|3-15|20|2021-06-01");
-    EXPECT_EQ(env.memberRow("L2", columns),
-              "银卡|赵六|无|" + today + "|" + members::monthDayKey(QDate::currentDate()) + "|0|" + today);
-    EXPECT_EQ(env.memberCount(), 2);
+    const QString todayKey = members::monthDayKey(QDate::currentDate());
+    struct Case {
+        const char* file;
+        QString sheet;
+        std::vector<std::pair<QString, QString>> members; // card, columns below
+    };
+    const std::vector<Case> cases = {
+        {"members_libreoffice.xls",
+         "MEMBERS_LO",
+         {{"L1", "金卡|王五|公历|1985-03-15|3-15|20|2021-06-01"},
+          {"L2", "银卡|赵六|无|" + today + "|" + todayKey + "|0|" + today}}},
+        {"members_gnumeric.xls",
+         "members_gn", // the sheet name in another case
+         {{"G1", "金卡|孙七|公历|1985-03-15|3-15|20|2021-06-01|110101198503150022|13900000000"},
+          {"G2", "银卡|周八|无|" + today + "|" + todayKey + "|7.5|" + today + "||"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ImportEnv env;
+        env.runImport(QStringLiteral(KORVANA_TEST_DATA "/") + c.file, c.sheet);
+        EXPECT_EQ(env.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+        for (const auto& [card, expected] : c.members) {
+            QString columns = "卡类别, 会员姓名, 生日类型, 生日, 会员生日, 积分, 起用日期";
+            if (expected.count('|') > 6) columns += ", 身份证号, 手机";
+            EXPECT_EQ(env.memberRow(card, columns), expected) << card.toStdString();
+        }
+        EXPECT_EQ(env.memberCount(), qsizetype(c.members.size()));
+    }
+}
+
+// A large sheet: the check and the import report progress on one dialog
+// that the operator may cancel; a cancelled import leaves nothing behind.
+TEST(MemberImport, LargeSheetShowsProgressAndCancellingRollsBack) {
+    std::vector<SheetRow> rows;
+    for (int i = 0; i < 1500; ++i) rows.push_back({.card = QString("P%1").arg(i), .name = "会员"});
+
+    ImportEnv done;
+    done.runImport(done.workbook(rows));
+    ASSERT_EQ(done.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+    ASSERT_EQ(done.shell.progress.size(), 1u);
+    const auto& shown = done.shell.progress[0];
+    EXPECT_EQ(shown.title, "导入会员档案");
+    EXPECT_TRUE(shown.cancellable);
+    EXPECT_TRUE(shown.closed);
+    ASSERT_GE(shown.steps.size(), 4u);
+    EXPECT_EQ(shown.steps.back(), std::make_pair(qint64(1000), qint64(1000)));
+    EXPECT_EQ(done.memberCount(), 1500);
+
+    // Cancelled at the last step but one, deep in the normalisation.
+    ImportEnv cancelled;
+    cancelled.addMember({.card = "old", .name = "老会员", .points = std::nullopt});
+    cancelled.shell.cancelProgressAfterSteps = int(shown.steps.size()) - 2;
+    QString report;
+    cancelled.runImport(cancelled.workbook(rows), "sheet1", false, &report);
+    EXPECT_EQ(report, "导入已取消，没有导入任何会员。");
+    EXPECT_TRUE(cancelled.shell.messages.empty());
+    EXPECT_EQ(cancelled.memberCount(), 1);
+    EXPECT_EQ(cancelled.memberRow("old", "积分"), "");
+    EXPECT_FALSE(cancelled.dialogClosed);
+    ASSERT_EQ(cancelled.shell.progress.size(), 1u);
+    EXPECT_TRUE(cancelled.shell.progress[0].closed);
 }
 
 TEST(MemberImport, SampleWorkbookIsWrittenOnStartAndImports) {
