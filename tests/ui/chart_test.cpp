@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -80,7 +81,8 @@ TEST_F(Charts, AFormsChartFollowsTheKitsData) {
 TEST_F(Charts, TheShellDrawsAChartIntoAPictureOrAPage) {
     fill();
     kit::Chart empty(screen, "empty", kit::Chart::Kind::Line);
-    for (const kit::Chart* chart : {&screen.bars, &screen.balance, &screen.pie, static_cast<const kit::Chart*>(&empty)}) {
+    const kit::Chart* charts[] = {&screen.bars, &screen.balance, &screen.pie, &empty};
+    for (const kit::Chart* chart : charts) {
         SCOPED_TRACE(chart->name().toStdString());
         QString failure;
         const QByteArray png = shell.renderChart(*chart, kit::ChartFormat::Png, &failure);
