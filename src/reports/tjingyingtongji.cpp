@@ -33,7 +33,7 @@ void setUpMonthTable(kit::StringGrid& grid) {
     const QStringList months = monthNames();
     for (int m = 0; m < 12; ++m) grid.setCell(m + 1, 0, months[m]);
     grid.setCell(13, 0, QStringLiteral("合计"));
-    grid.setColWidth(0, 110);
+    grid.setColWidth(0, 130);
     for (int c = 1; c < 14; ++c) grid.setColWidth(c, 62);
 }
 
@@ -64,7 +64,7 @@ Tjingyingtongji::Tjingyingtongji(kit::Shell& shell, db::TDM1& dm, Today today)
       dm_(dm),
       today_(std::move(today)) {
     minimizeButton = true;
-    minimumSize = std::make_pair(980, 640);
+    minimumSize = std::make_pair(1000, 700);
     yearBox.setEditable(false);
     pointsChart.valueCaption = QStringLiteral("积分");
     amountChart.valueCaption = QStringLiteral("金额");

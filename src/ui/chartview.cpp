@@ -5,6 +5,7 @@
 #include "ui/fonts.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPainter>
@@ -41,10 +42,17 @@ QValueAxis* valueAxis(const kit::Chart& chart) {
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
-    if (lo == 0 && hi == 0) hi = 1;
+    bool whole = true; // counts: no ticks between whole numbers
+    for (const kit::ChartSeries& s : chart.series())
+        for (double v : s.values) whole = whole && v == std::floor(v);
     auto* axis = new QValueAxis;
-    axis->setRange(lo, hi);
-    axis->applyNiceNumbers();
+    if (whole && hi - lo < 5) {
+        axis->setRange(lo, lo + 5);
+        axis->setTickCount(6);
+    } else {
+        axis->setRange(lo, hi);
+        axis->applyNiceNumbers();
+    }
     axis->setLabelFormat(QStringLiteral("%.10g"));
     if (!chart.valueCaption.isEmpty()) axis->setTitleText(chart.valueCaption);
     return axis;
@@ -78,7 +86,6 @@ void addLines(QChart* out, const kit::Chart& chart) {
     out->addAxis(y, Qt::AlignLeft);
     if (chart.timeAxis) {
         auto* x = new QDateTimeAxis;
-        x->setFormat(QStringLiteral("yyyy-MM-dd"));
         out->addAxis(x, Qt::AlignBottom);
         qint64 first = 0, last = 0;
         for (const kit::ChartSeries& s : chart.series()) {
@@ -99,10 +106,13 @@ void addLines(QChart* out, const kit::Chart& chart) {
             line->attachAxis(x);
             line->attachAxis(y);
         }
-        // A single day still gets an axis a day wide.
-        if (first != 0) x->setRange(QDateTime::fromMSecsSinceEpoch(first),
-                                    QDateTime::fromMSecsSinceEpoch(std::max(last, first + 86400000)));
-        x->setTickCount(std::clamp(int(chart.categories().size()), 2, 7));
+        // A single day still gets an axis a day wide; a long span shows
+        // months, a short one days.
+        const qint64 day = 86400000;
+        if (first != 0)
+            x->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(std::max(last, first + day)));
+        x->setFormat(last - first > 90 * day ? QStringLiteral("yyyy-MM") : QStringLiteral("MM-dd"));
+        x->setTickCount(std::clamp(int(chart.categories().size()), 2, 6));
         return;
     }
     auto* x = new QBarCategoryAxis;
@@ -141,7 +151,8 @@ QChart* makeChart(const kit::Chart& chart) {
     QFont titleFont = namedFont(heiFamily(), 12, true);
     out->setTitleFont(titleFont);
     out->legend()->setAlignment(chart.kind() == kit::Chart::Kind::Pie ? Qt::AlignRight : Qt::AlignBottom);
-    out->legend()->setVisible(chart.kind() != kit::Chart::Kind::Pie || chart.series().size() > 0);
+    // One series needs no legend beside the title, except a pie's slices.
+    out->legend()->setVisible(chart.kind() == kit::Chart::Kind::Pie || chart.series().size() > 1);
     out->setAnimationOptions(QChart::NoAnimation);
     switch (chart.kind()) {
     case kit::Chart::Kind::Bar:
@@ -158,18 +169,29 @@ QChart* makeChart(const kit::Chart& chart) {
 }
 
 QByteArray renderChartBytes(const kit::Chart& chart, kit::ChartFormat format, QString* failure) {
+    auto cannot = [failure] {
+        if (failure) *failure = QStringLiteral("图表无法绘制");
+        return QByteArray();
+    };
+    // A view that is never on screen, shown so that the chart lays itself
+    // out at the size asked for (a hidden view keeps its first, tiny size).
     QChartView view(makeChart(chart));
+    view.setAttribute(Qt::WA_DontShowOnScreen);
     view.setRenderHint(QPainter::Antialiasing);
+    view.setFrameShape(QFrame::NoFrame);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+    auto layOut = [&view](QSize size) {
+        view.resize(size);
+        view.show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
     if (format == kit::ChartFormat::Png) {
-        view.resize(1200, 750);
+        layOut(QSize(1200, 750));
         const QPixmap picture = view.grab();
-        if (picture.isNull() || !picture.save(&buffer, "PNG")) {
-            if (failure) *failure = QStringLiteral("图表无法绘制");
-            return {};
-        }
+        if (picture.isNull() || !picture.save(&buffer, "PNG")) return cannot();
         return bytes;
     }
     QPdfWriter writer(&buffer);
@@ -178,18 +200,15 @@ QByteArray renderChartBytes(const kit::Chart& chart, kit::ChartFormat format, QS
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15)));
     writer.setResolution(150);
     const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-    view.resize(page.size() / 1.5);
+    // Laid out at screen size and scaled onto the page, so that its texts
+    // have the sizes they have on screen.
+    layOut(page.size() / 1.5);
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (failure) *failure = QStringLiteral("图表无法绘制");
-        return {};
-    }
-    view.render(&painter, QRectF(0, 0, page.width(), page.height()));
+    if (!painter.begin(&writer)) return cannot();
+    painter.setRenderHint(QPainter::Antialiasing);
+    view.render(&painter, QRectF(0, 0, page.width(), page.height()), view.viewport()->rect());
     painter.end();
-    if (bytes.isEmpty()) {
-        if (failure) *failure = QStringLiteral("图表无法绘制");
-        return {};
-    }
+    if (bytes.isEmpty()) return cannot();
     return bytes;
 }
 
@@ -203,7 +222,11 @@ public:
         : ControlBinding(owner, c), view_(new QChartView(parent)) {
         view_->setRenderHint(QPainter::Antialiasing);
         view_->setMinimumSize(560, 300);
-        view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The chart takes most of the room its box gives (a table of
+        // figures under it needs only its rows).
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        policy.setVerticalStretch(4);
+        view_->setSizePolicy(policy);
     }
     QWidget* widget() const override { return view_; }
     void refresh() override {
