@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libsqlcipher-dev libfreexl-dev libssl-dev
+  qt6-base-dev qt6-charts-dev qt6-translations-l10n libsqlcipher-dev libfreexl-dev libssl-dev
   googletest libgtest-dev
   fonts-wqy-microhei fonts-arphic-gbsn00lp
   xvfb xauth poppler-utils sqlcipher

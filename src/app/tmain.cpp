@@ -61,7 +61,7 @@ void TMAIN::buildMenus() {
         {QStringLiteral("基本业务"), {"增加积分", "退/换货减积分", "积分兑换"}},
         {QStringLiteral("查询报表"),
          {"会员积分增减历史记录", "会员消费记录", "会员卡口头挂失历史记录", "会员卡正式挂失/换卡历史记录",
-          "会员生日提醒"}},
+          "会员生日提醒", "经营统计图表"}},
         {QStringLiteral("礼品管理"),
          {"礼品入库", "礼品库存查询", "礼品入库历史记录", "礼品使用历史记录", "礼品库存警戒提醒"}},
         {QStringLiteral("系统帮助"), {"帮助", "关于"}},
@@ -118,6 +118,7 @@ void TMAIN::wireActions() {
         {"会员卡口头挂失历史记录", "会员卡口头挂失历史记录", "Tkoutoujilu"},
         {"会员卡正式挂失/换卡历史记录", "会员卡正式挂失/换卡历史记录", "Tguashilishi"},
         {"会员生日提醒", "会员生日提醒", "Tshengri"},
+        {"经营统计图表", "经营统计图表", "Tjingyingtongji"},
         {"礼品库存警戒提醒", "礼品库存警戒提醒", "Tkucuntixing"},
     };
     for (const auto& [item, caption, kind] : childItems) {

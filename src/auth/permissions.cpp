@@ -19,7 +19,7 @@ const std::array<PermissionFlag, kFlagCount>& permissionFlags() {
         {13, "刷卡消费增加积分", "基本业务", "增加积分"},
         {14, "积分兑换", "基本业务", "积分兑换"},
         {15, "退换货减积分", "基本业务", "退/换货减积分"},
-        {16, "会员积分增减历史记录", "查询报表", "会员积分增减历史记录"},
+        {16, "会员积分增减历史记录", "查询报表", "会员积分增减历史记录", "经营统计图表"},
         {17, "会员卡口头挂失历史记录", "查询报表", "会员卡口头挂失历史记录"},
         {18, "会员卡正式挂失/换卡历史记录", "查询报表", "会员卡正式挂失/换卡历史记录"},
         {19, "会员生日提醒", "查询报表", "会员生日提醒"},
@@ -36,10 +36,13 @@ const std::array<PermissionFlag, kFlagCount>& permissionFlags() {
 }
 
 static void setGated(app::TMAIN& main, const PermissionFlag& flag, bool enabled) {
-    kit::MenuItem* item = main.menuItem(flag.menu, flag.item);
-    if (item) item->setEnabled(enabled);
-    for (const auto& button : main.toolbar)
-        if (button->item() && button->item() == item) button->setEnabled(enabled);
+    for (const QString& caption : {flag.item, flag.alsoItem}) {
+        if (caption.isEmpty()) continue;
+        kit::MenuItem* item = main.menuItem(flag.menu, caption);
+        if (item) item->setEnabled(enabled);
+        for (const auto& button : main.toolbar)
+            if (button->item() && button->item() == item) button->setEnabled(enabled);
+    }
 }
 
 void gateMainWindow(app::TMAIN& main, const Flags& flags) {

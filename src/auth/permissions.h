@@ -15,6 +15,7 @@ struct PermissionFlag {
     QString tickBox; // caption on the operator screens
     QString menu;    // menu › item it enables
     QString item;
+    QString alsoItem; // a later item of the same menu that the flag enables too
 };
 
 inline constexpr int kFlagCount = 27;

@@ -22,6 +22,7 @@ class DataGrid;
 class StringGrid;
 class GroupBox;
 class TabPages;
+class Chart;
 
 // What a renderer implements to tell the control kinds apart without casts:
 // each control calls the visit of its own kind.
@@ -40,6 +41,7 @@ public:
     virtual void visit(StringGrid&) = 0;
     virtual void visit(GroupBox&) = 0;
     virtual void visit(TabPages&) = 0;
+    virtual void visit(Chart&) = 0;
 };
 
 class Control {

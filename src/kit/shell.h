@@ -4,6 +4,7 @@
 // pictures, printing, ending the program. The Qt layer implements it for the
 // real program; tests use a fake that records and answers from a script.
 
+#include "kit/chart.h"
 #include "kit/form.h"
 #include "kit/report.h"
 #include "kit/types.h"
@@ -65,6 +66,10 @@ public:
     // Prints a report to the default printer, or shows it in a preview
     // window first. Returns false with a reason when nothing could be printed.
     virtual bool print(const ReportDocument& doc, bool preview, QString* failure = nullptr) = 0;
+    // Draws a chart as a picture (PNG) or on a landscape page (PDF) and
+    // returns the file's bytes, for the caller to write; empty, with a
+    // reason, when it cannot be drawn.
+    virtual QByteArray renderChart(const Chart& chart, ChartFormat format, QString* failure = nullptr) = 0;
     // Ends the program (the message loop ends).
     virtual void quit() = 0;
     // Starts reporting a long piece of work: a progress dialog with the title

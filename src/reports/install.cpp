@@ -1,6 +1,7 @@
 #include "reports/install.h"
 
 #include "reports/history.h"
+#include "reports/tjingyingtongji.h"
 #include "reports/tjifenchaxun.h"
 
 namespace reports {
@@ -19,6 +20,9 @@ void install(app::Program& program, Tshengri::Today today) {
     });
     program.mainWindow().registerWindow(QStringLiteral("Txiaofeijilu"), [&program](const QString& caption) {
         return std::make_unique<Txiaofeijilu>(program.shell(), program.DM1(), program.mainWindow(), caption);
+    });
+    program.mainWindow().registerWindow(QStringLiteral("Tjingyingtongji"), [&program, today](const QString&) {
+        return std::make_unique<Tjingyingtongji>(program.shell(), program.DM1(), today);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/shell.h"
 #include "loss/losshistory.h"
+#include "reports/businessfigures.h"
 
 namespace reports {
 
@@ -29,6 +30,7 @@ Tjifenchaxun::Tjifenchaxun(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
       searchMobileButton(*this, QStringLiteral("searchMobileButton"), QStringLiteral("…")),
       pictureGroup(*this, QStringLiteral("pictureGroup"), QStringLiteral("照片")),
       picture(*this, QStringLiteral("picture")),
+      balanceChart(*this, QStringLiteral("balanceChart"), kit::Chart::Kind::Line),
       detailsButton(*this, QStringLiteral("detailsButton"), QStringLiteral("详细记录")),
       closeButton(*this, QStringLiteral("closeButton"), QStringLiteral("退出")),
       searchBox(*this, QStringLiteral("searchBox"), QString()),
@@ -66,6 +68,9 @@ Tjifenchaxun::Tjifenchaxun(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
     fields.add(issueDate, QStringLiteral("起用日期"));
     body.add(pictureGroup);
     pictureGroup.content().add(picture);
+    balanceChart.timeAxis = true;
+    balanceChart.valueCaption = QStringLiteral("积分");
+    top.add(balanceChart);
     top.overlay(searchBox, &cardNumber);
     top.box(kit::Box::Kind::Row).stretch().add(detailsButton).add(closeButton);
 
@@ -111,6 +116,19 @@ void Tjifenchaxun::clearFields(const kit::Edit* keep) {
     for (kit::Edit* e : {&cardNumber, &category, &memberName, &idNumber, &phone, &mobile, &sex, &birthday, &address,
                          &balance, &issueDate})
         if (e != keep) e->clear();
+    balanceChart.setTitle(QString());
+    balanceChart.clearData();
+}
+
+void Tjifenchaxun::showBalanceLine(const QString& card) {
+    QStringList when;
+    kit::ChartSeries balance{QStringLiteral("积分余额"), {}};
+    for (const BalancePoint& p : balanceHistory(dm_.ADOConnection1, card)) {
+        when << p.when;
+        balance.values.push_back(p.balance);
+    }
+    balanceChart.setTitle(QStringLiteral("%1的积分变化").arg(memberName.text()));
+    balanceChart.setData(when, {std::move(balance)});
 }
 
 void Tjifenchaxun::lookup() {
@@ -157,6 +175,7 @@ bool Tjifenchaxun::fillFrom(const QString& card) {
     picture.setVisible(false);
     if (!photo.isEmpty() && picture.load(photo)) picture.setVisible(true);
     currentCard_ = card;
+    showBalanceLine(card);
     return true;
 }
 

@@ -3,10 +3,12 @@
 // number (a card reader types it with Enter) or by a fuzzy search on the
 // name, identity number, landline or mobile. A replaced card cannot be
 // queried; the screen offers its formal loss records instead. "详细记录"
-// opens the points history of the member last shown in full. Reads only.
+// opens the points history of the member last shown in full; a line under
+// the fields shows how that member's balance went. Reads only.
 
 #include "app/tmain.h"
 #include "db/dm1.h"
+#include "kit/chart.h"
 #include "kit/controls.h"
 #include "kit/datagrid.h"
 #include "kit/form.h"
@@ -36,6 +38,7 @@ public:
     kit::Button searchMobileButton;
     kit::GroupBox pictureGroup; // 照片
     kit::PictureBox picture;
+    kit::Chart balanceChart;   // the member's balance over time
     kit::Button detailsButton; // 详细记录
     kit::Button closeButton;   // 退出
     kit::GroupBox searchBox;   // the fuzzy search result, hidden until a search
@@ -53,6 +56,7 @@ public:
 private:
     bool fillFrom(const QString& card); // false when the card is not there
     void clearFields(const kit::Edit* keep);
+    void showBalanceLine(const QString& card);
 
     db::TDM1& dm_;
     app::TMAIN& main_;

@@ -18,6 +18,7 @@ class DatePicker;
 class PictureBox;
 class DataGrid;
 class StringGrid;
+class Chart;
 }
 
 namespace ui {
@@ -32,5 +33,6 @@ std::unique_ptr<ControlBinding> bindDatePicker(FormWidget& owner, kit::DatePicke
 std::unique_ptr<ControlBinding> bindPictureBox(FormWidget& owner, kit::PictureBox& c, QWidget* parent);
 std::unique_ptr<ControlBinding> bindDataGrid(FormWidget& owner, kit::DataGrid& c, QWidget* parent);
 std::unique_ptr<ControlBinding> bindStringGrid(FormWidget& owner, kit::StringGrid& c, QWidget* parent);
+std::unique_ptr<ControlBinding> bindChart(FormWidget& owner, kit::Chart& c, QWidget* parent);
 
 } // namespace ui

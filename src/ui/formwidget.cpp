@@ -1,5 +1,6 @@
 #include "ui/formwidget.h"
 
+#include "kit/chart.h"
 #include "kit/controls.h"
 #include "kit/datagrid.h"
 #include "kit/layout.h"
@@ -91,6 +92,7 @@ public:
     void visit(kit::StringGrid& c) override { made = bindStringGrid(owner_, c, parent_); }
     void visit(kit::GroupBox& c) override { made = std::make_unique<GroupBoxBinding>(owner_, c, parent_); }
     void visit(kit::TabPages& c) override { made = std::make_unique<TabPagesBinding>(owner_, c, parent_); }
+    void visit(kit::Chart& c) override { made = bindChart(owner_, c, parent_); }
 
 private:
     FormWidget& owner_;

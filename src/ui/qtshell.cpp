@@ -1,5 +1,6 @@
 #include "ui/qtshell.h"
 
+#include "ui/chartview.h"
 #include "ui/formwidget.h"
 #include "ui/reportpainter.h"
 #include "ui/reportpreview.h"
@@ -525,6 +526,10 @@ std::unique_ptr<kit::Progress> QtShell::beginProgress(const QString& title, cons
 }
 
 // --- printing -------------------------------------------------------------------------
+
+QByteArray QtShell::renderChart(const kit::Chart& chart, kit::ChartFormat format, QString* failure) {
+    return renderChartBytes(chart, format, failure);
+}
 
 bool QtShell::renderPdf(const kit::ReportDocument& doc, const QString& path, QString* failure) {
     return writeReportPdf(doc, path, failure);

@@ -39,6 +39,7 @@ public:
     bool openWithDesktop(const QString& path) override;
     bool pictureLoads(const QString& path) override;
     bool print(const kit::ReportDocument& doc, bool preview, QString* failure = nullptr) override;
+    QByteArray renderChart(const kit::Chart& chart, kit::ChartFormat format, QString* failure = nullptr) override;
     void quit() override;
     std::unique_ptr<kit::Progress> beginProgress(const QString& title, const QString& label,
                                                  bool cancellable) override;

@@ -46,7 +46,8 @@ TEST_F(LoginFixture, NoFlagsLeavesOnlyTheNeverGatedItems) {
 
 TEST_F(LoginFixture, TheAdministratorGetsEverything) {
     ASSERT_TRUE(loginAs("0001", ""));
-    EXPECT_EQ(enabledItems(main()).size(), 27u + kNeverGated.size());
+    // Flag 16 also enables the business charts.
+    EXPECT_EQ(enabledItems(main()).size(), 27u + 1u + kNeverGated.size());
     EXPECT_EQ(enabledButtons(main()).size(), main().toolbar.size());
 }
 
@@ -57,6 +58,7 @@ TEST_F(LoginFixture, EveryFlagEnablesItsOwnItemAndButton) {
         int flag;
         QString item;   // menu › item
         QString button; // empty: no toolbar button
+        QString alsoItem = {};
     } rows[] = {
         {1, "系统设置 › 操作人员及权限设置", ""},
         {2, "系统设置 › 店铺名称及小票打印设置", ""},
@@ -73,7 +75,7 @@ TEST_F(LoginFixture, EveryFlagEnablesItsOwnItemAndButton) {
         {13, "基本业务 › 增加积分", "刷卡消费/增加积分"},
         {14, "基本业务 › 积分兑换", "积分兑换"},
         {15, "基本业务 › 退/换货减积分", "退/换货减积分"},
-        {16, "查询报表 › 会员积分增减历史记录", ""},
+        {16, "查询报表 › 会员积分增减历史记录", "", "查询报表 › 经营统计图表"},
         {17, "查询报表 › 会员卡口头挂失历史记录", ""},
         {18, "查询报表 › 会员卡正式挂失/换卡历史记录", ""},
         {19, "查询报表 › 会员生日提醒", "生日提醒"},
@@ -93,6 +95,7 @@ TEST_F(LoginFixture, EveryFlagEnablesItsOwnItemAndButton) {
         ASSERT_TRUE(env.loginAs("0002", ""));
         std::set<QString> expected = kNeverGated;
         expected.insert(row.item);
+        if (!row.alsoItem.isEmpty()) expected.insert(row.alsoItem);
         EXPECT_EQ(enabledItems(env.main()), expected) << row.flag;
         std::set<QString> buttons = ungatedButtons;
         if (!row.button.isEmpty()) buttons.insert(row.button);

@@ -82,6 +82,17 @@ bool FakeShell::print(const kit::ReportDocument& doc, bool preview, QString* fai
     return true;
 }
 
+QByteArray FakeShell::renderChart(const kit::Chart& chart, kit::ChartFormat format, QString* failure) {
+    if (!chartsRender) {
+        if (failure) *failure = QStringLiteral("cannot draw");
+        return {};
+    }
+    renderedCharts.push_back({chart.title(), format, chart.categories()});
+    const QByteArray magic =
+        format == kit::ChartFormat::Png ? QByteArrayLiteral("\x89PNG\r\n\x1a\n") : QByteArrayLiteral("%PDF-1.4\n");
+    return magic + chart.title().toUtf8();
+}
+
 void FakeShell::hostChild(kit::Form& form) { form.shown(); }
 
 void FakeShell::raiseChild(kit::Form& form) {

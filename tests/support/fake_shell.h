@@ -29,6 +29,12 @@ struct ShownProgress {
     bool closed = false;
 };
 
+struct RenderedChart {
+    QString title;
+    kit::ChartFormat format;
+    QStringList categories;
+};
+
 struct PrintedReport {
     kit::ReportDocument doc;
     bool preview;
@@ -56,6 +62,7 @@ public:
     bool picturesLoad = true; // pictureLoads() also needs the file to exist
     bool printerInstalled = true;
     bool desktopOpens = true; // openWithDesktop() also needs the file to exist
+    bool chartsRender = true; // false: renderChart() fails
 
     // --- what happened ---------------------------------------------------------
     std::vector<ShownMessage> messages;
@@ -63,6 +70,7 @@ public:
     std::vector<QString> modalShown; // class names of the dialogs shown
     std::vector<QString> opened;     // files opened with the desktop
     std::vector<PrintedReport> printed;
+    std::vector<RenderedChart> renderedCharts;
     std::vector<QString> raised; // captions of child windows brought back
     std::vector<ShownProgress> progress; // every progress begun, oldest first
     bool quitCalled = false;
@@ -84,6 +92,8 @@ public:
     bool openWithDesktop(const QString& path) override;
     bool pictureLoads(const QString& path) override;
     bool print(const kit::ReportDocument& doc, bool preview, QString* failure) override;
+    // A few bytes that start as the format's files do, then the chart's title.
+    QByteArray renderChart(const kit::Chart& chart, kit::ChartFormat format, QString* failure) override;
     void quit() override { quitCalled = true; }
     std::unique_ptr<kit::Progress> beginProgress(const QString& title, const QString& label,
                                                  bool cancellable) override;
