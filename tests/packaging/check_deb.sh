@@ -22,7 +22,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # The package names alone, one a line, without their versions.
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 # Found by dpkg-shlibdeps from the program's links, and named by hand.
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libsqlcipher0 libfreexl1 libssl3 libstdc++6 \
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6charts6 libsqlcipher0 libssl3 libstdc++6 \
          qt6-translations-l10n fonts-wqy-microhei fonts-arphic-gbsn00lp; do
   grep -qxF "$p" <<<"$names" || fail "Depends lacks $p: $depends"
 done
