@@ -52,7 +52,7 @@ Query::Query(Connection& conn, QString name, QString initialSql)
 namespace {
 // Rowids per window of a search, and the time a step of it may take.
 constexpr qint64 kWindowRowids = 4096;
-constexpr qint64 kStepBudgetMs = 25;
+constexpr qint64 kStepBudgetMs = 20;
 } // namespace
 
 void Query::setSql(const QString& sql, Params params) {
@@ -115,16 +115,16 @@ void Query::endSteps() {
     if (!complete()) close();
 }
 
-bool Query::fetchMore(qsizetype rows) {
+bool Query::fetchMore(qsizetype rows, qint64 budgetMs) {
     if (complete()) return true;
     if (conn_.dataVersion() != dataVersion_ || !conn_.isOpen()) {
         reopenKeepingRow();
-        if (complete() || rows < 0) return fetchMore(rows);
+        if (complete() || rows < 0) return fetchMore(rows, budgetMs);
         return false;
     }
     const qsizetype before = result_.rowCount();
     try {
-        read(rows, rows < 0 ? -1 : kStepBudgetMs);
+        read(rows, rows < 0 ? -1 : budgetMs < 0 ? kStepBudgetMs : budgetMs);
     } catch (...) {
         pending_.release();
         nextRowid_ = lastRowid_ + 1; // no further window

@@ -178,11 +178,15 @@ Result Result::fetchAll(sqlite3_stmt* stmt) {
 }
 
 char* Result::allocate(std::size_t n) {
-    // Blocks of 1 MiB; a row larger than that gets a block of its own.
-    constexpr std::size_t kBlockSize = std::size_t(1) << 20;
+    // Blocks from 4 KiB, each twice the last, up to 1 MiB (a one-row answer
+    // stays small); a row larger than that gets a block of its own. The
+    // bytes are not cleared: every byte used is written first.
+    constexpr std::size_t kFirstBlock = std::size_t(4) << 10;
+    constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
     if (blocks_.empty() || blockCapacity_ - blockUsed_ < n) {
-        blockCapacity_ = std::max(kBlockSize, n);
-        blocks_.push_back(std::make_unique<char[]>(blockCapacity_));
+        const std::size_t next = blocks_.empty() ? kFirstBlock : std::min(blockCapacity_ * 2, kLargestBlock);
+        blockCapacity_ = std::max(next, n);
+        blocks_.push_back(std::unique_ptr<char[]>(new char[blockCapacity_]));
         blockUsed_ = 0;
         bytes_ += blockCapacity_;
     }

@@ -50,7 +50,9 @@ void DataGrid::step() {
     QElapsedTimer clock;
     clock.start();
     form().run([&] {
-        while (!query_.complete() && clock.elapsed() < 25) query_.fetchMore(stepRows);
+        constexpr qint64 kStepMs = 25;
+        for (qint64 spent = 0; !query_.complete() && spent < kStepMs; spent = clock.elapsed())
+            query_.fetchMore(stepRows, kStepMs - spent);
     });
 }
 
