@@ -93,7 +93,7 @@ public:
     qsizetype firstRows() const { return firstRows_; }
     // Reads up to rows more rows (rows < 0: every row); returns complete().
     // A search in windows also stops after budgetMs (< 0: a step's usual
-    // budget) with fewer rows. Listeners hear RowsFetched (or Opened, when
+    // budget; 0: after one window) with fewer rows. Listeners hear RowsFetched (or Opened, when
     // the data changed and the query re-opened).
     bool fetchMore(qsizetype rows, qint64 budgetMs = -1);
     void fetchAll() { fetchMore(-1); }

@@ -50,9 +50,12 @@ void DataGrid::step() {
     QElapsedTimer clock;
     clock.start();
     form().run([&] {
-        constexpr qint64 kStepMs = 25;
-        for (qint64 spent = 0; !query_.complete() && spent < kStepMs; spent = clock.elapsed())
-            query_.fetchMore(stepRows, kStepMs - spent);
+        do {
+            query_.fetchMore(stepRows, std::max<qint64>(0, stepMs - clock.elapsed()));
+        } while (!query_.complete() && clock.elapsed() < stepMs);
+        // A search step may have found no row (and nobody heard of it): the
+        // next step is asked for here.
+        if (!query_.complete()) scheduleStep();
     });
 }
 

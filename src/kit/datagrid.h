@@ -61,6 +61,7 @@ public:
     int visibleRows = 0;    // rows the grid has room for at least (0: the layout decides)
     TitleClick titleClick = TitleClick::Sort;
     qsizetype stepRows = kStepRows; // rows read at a time after the first screen
+    qint64 stepMs = 25;             // the time one step of reading may take
 
     // Footer row: one text per shown column (empty = blank); no footer when empty.
     void setFooter(QStringList texts);

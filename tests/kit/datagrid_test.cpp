@@ -190,3 +190,19 @@ TEST_F(SteppedListFixture, ASortedGridSortsEachNewResultOrDropsItsMarks) {
     shell.runTimers();
     EXPECT_EQ(cards(dm.ADOQuery5), QStringList({"A003", "A001", "A002", "A004"}));
 }
+
+// A search in windows whose steps find nothing for a while keeps stepping
+// until its last window (a window per step here).
+TEST_F(SteppedListFixture, ASearchInWindowsStepsOnThroughWindowsWithoutMatches) {
+    dm.ADOConnection1.exec(
+        "insert into 会员卡信息 (rowid, 会员卡号, 会员姓名, 积分) values (50000, 'A050', '张远', 1)");
+    ListForm f(shell, dm.ADOQuery5);
+    f.grid.stepMs = 0;
+    dm.ADOQuery5.openInWindows(
+        "select * from 会员卡信息 where rowid between ? and ? and (会员姓名 like ?) order by rowid", "会员卡信息",
+        {"%张%"});
+    EXPECT_EQ(dm.ADOQuery5.fetchedCount(), 1);
+    shell.runTimers();
+    EXPECT_TRUE(dm.ADOQuery5.complete());
+    EXPECT_EQ(cards(dm.ADOQuery5), QStringList({"A001", "A050"}));
+}
