@@ -12,6 +12,7 @@
 #include "db/dm1.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "kit/export.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,8 +77,6 @@ void row(const char* action, double program, double floor, const char* unit = "m
         std::printf("| %-44s | %10.3f %s | %13s | %8s |\n", action, program, unit, "–", "–");
 }
 
-void notMeasured(const char* action, const char* why) { std::printf("| %-44s | %s |\n", action, why); }
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -110,15 +109,37 @@ int main(int argc, char** argv) {
     std::printf("| %-44s | %13s | %13s | %8s |\n|---|---|---|---|\n", "action", "program", "floor", "ratio");
 
     // Member list / overview: the screen shows its first rows once the shared
-    // query has fetched; the floor reads the first 40 rows.
+    // query has read its first screen (as its grid asks); the floor reads the
+    // first 40 rows. The rest is read in steps on the window's timer: the
+    // longest step and the whole read are shown against a plain full read.
     db::Query& list = dm.ADOQuery5;
+    list.beginSteps(200);
     // The peak counts from here: the generator's page cache is not the list's.
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
     clear.close();
-    const double firstScreen = bestMs(1, [&] { list.openWith(QStringLiteral("select * from 会员卡信息")); });
+    const double firstScreen = bestMs(3, [&] { list.openWith(QStringLiteral("select * from 会员卡信息")); });
     const double firstRows = bestMs(5, [&] { rawRows(raw, "select * from 会员卡信息", {}, 40); });
     row("member list / overview: first screen", firstScreen, firstRows);
+    // The steps as a grid takes them: 2,000 rows or 25 ms, whichever first.
+    const auto readInSteps = [&](db::Query& q) {
+        double longest = 0;
+        while (!q.complete()) {
+            QElapsedTimer t;
+            t.start();
+            for (qint64 spent = 0; !q.complete() && spent < 25; spent = t.elapsed()) q.fetchMore(2000, 25 - spent);
+            longest = std::max(longest, t.nsecsElapsed() / 1e6);
+        }
+        return longest;
+    };
+    double longestStep = 0;
+    const double wholeList = bestMs(1, [&] {
+        list.openWith(QStringLiteral("select * from 会员卡信息"));
+        longestStep = readInSteps(list);
+    });
+    const double fullScan = bestMs(1, [&] { rawRows(raw, "select * from 会员卡信息"); });
+    row("  longest step reading the rest", longestStep, 0);
+    row("  every row read, in steps", wholeList, fullScan);
     std::printf("| %-44s | %10.1f MB | %13s | peak %.0f MB |\n", "member list held in memory",
                 list.result().byteSize() / (1024.0 * 1024.0), "–", peakMegabytes());
 
@@ -150,10 +171,11 @@ int main(int argc, char** argv) {
         sqlite3_exec(raw, "commit", nullptr, nullptr, nullptr);
     });
     row("add a member (save)", save, insert);
-    const double addClose = bestMs(1, [&] { list.open(); });
+    const double addClose = bestMs(3, [&] { list.open(); });
     row("  add dialog closing: list read again", addClose, insert);
-    // Modifying a member: the update, then the list read again (as its save does).
-    const double modify = bestMs(1, [&] {
+    // Modifying a member: the update, then the list read again (as its save
+    // does: its first screen; the rest follows in steps).
+    const double modify = bestMs(3, [&] {
         db::Transaction tx(dm.ADOConnection1);
         dm.ADOall.execWith(QStringLiteral("update 会员卡信息 set 会员姓名=? where 会员卡号=?"),
                            {QStringLiteral("改名"), bench::cardNumberOf(0)});
@@ -162,22 +184,27 @@ int main(int argc, char** argv) {
     });
     row("modify a member (save)", modify, insert);
 
-    // Quick search: one keystroke's statement over the member list.
-    const QByteArray pattern = QStringLiteral("%会员12345%").toUtf8();
-    const double search = bestMs(3, [&] {
-        list.openWith(QStringLiteral("select * from 会员卡信息 where 会员姓名 like ? escape '\\'"),
-                      {QString::fromUtf8(pattern)});
-    });
-    const double scan =
-        bestMs(3, [&] { rawRows(raw, "select * from 会员卡信息 where 会员姓名 like ? escape '\\'", {pattern}); });
-    row("quick search, per keystroke", search, scan);
-    const double searchAll = bestMs(1, [&] {
-        list.openWith(QStringLiteral("select * from 会员卡信息 where 会员姓名 like ? escape '\\'"),
-                      {QStringLiteral("%会员%")});
-    });
-    const double scanAll =
-        bestMs(1, [&] { rawRows(raw, "select * from 会员卡信息 where 会员姓名 like ? escape '\\'", {"%会员%"}); });
-    row("quick search, per keystroke, all match", searchAll, scanAll);
+    // Quick search: the statement a pause in typing runs, read in windows of
+    // the table; typing waits at most for its first step or one later step.
+    // The results are complete once every step has run (against the scan).
+    const auto quickSearch = [&](const QString& pattern, double* longest) {
+        const double opened = bestMs(1, [&] {
+            list.openInWindows(QStringLiteral("select * from 会员卡信息 where rowid between ? and ? and "
+                                              "(会员姓名 like ? escape '\\') order by rowid"),
+                               QStringLiteral("会员卡信息"), {pattern});
+        });
+        *longest = std::max(opened, readInSteps(list));
+    };
+    for (const auto& [label, pattern] : {std::pair{"", "%会员12345%"}, std::pair{", all match", "%会员%"}}) {
+        double longest = 0;
+        const double whole = bestMs(1, [&] { quickSearch(QString::fromUtf8(pattern), &longest); });
+        const double scan = bestMs(1, [&] {
+            rawRows(raw, "select * from 会员卡信息 where 会员姓名 like ? escape '\\'", {QByteArray(pattern)});
+        });
+        row(qPrintable(QStringLiteral("quick search%1: longest wait").arg(QString::fromUtf8(label))),
+            longest, 0);
+        row(qPrintable(QStringLiteral("quick search%1: every result").arg(QString::fromUtf8(label))), whole, scan);
+    }
 
     // Drop-downs: the goods names offered on a goods line and the addresses.
     // The program's lists (through the index, one seek per name) and, for
@@ -289,7 +316,24 @@ int main(int argc, char** argv) {
     QFile::remove(target);
     QFile::remove(copy);
 
-    notMeasured("XLS export of the open list", "not measured here (the export needs the grid; see the kit tests)");
+    // Export of the open list: every member, with the grid's columns, as a
+    // workbook and as comma-separated text.
+    list.openWith(QStringLiteral("select * from 会员卡信息"));
+    list.fetchAll();
+    const db::Result& all = list.result();
+    kit::ExportTable table;
+    table.titles = all.columnNames();
+    table.rows = all.rowCount();
+    table.cell = [&all](qsizetype r, int c) { return all.text(r, c); };
+    table.isNumber = [&all](qsizetype r, int c) {
+        return all.type(r, c) == db::CellType::Real || all.type(r, c) == db::CellType::Integer;
+    };
+    const QString exported = QDir(home).filePath(QStringLiteral("backup/bench-export"));
+    const double xls = bestMs(1, [&] { kit::writeExportFile(kit::ExportFormat::Xls, table, exported + ".xls"); });
+    const double csv = bestMs(1, [&] { kit::writeExportFile(kit::ExportFormat::Csv, table, exported + ".csv"); });
+    row("XLS export of the open list (floor: CSV)", xls, csv);
+    QFile::remove(exported + ".xls");
+    QFile::remove(exported + ".csv");
     std::printf("\npeak memory of the run %.0f MB\n", peakMegabytes());
     return 0;
 }

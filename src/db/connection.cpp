@@ -20,6 +20,9 @@ struct StmtDeleter {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+// Idle statements kept at most; beyond it a statement given back is finalised.
+constexpr std::size_t kCachedStatements = 64;
+
 QString engineText(sqlite3* db) { return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"); }
 
 // The engine's last failure on the handle: its text and its codes.
@@ -129,6 +132,8 @@ void Connection::open(const QString& path, const QByteArray& key, bool create, c
                     SQLITE_NOTADB);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     db_ = openKeyed(path, key, flags);
+    ++openSerial_;
+    ++dataVersion_;
     path_ = path;
     keyed_ = !key.isEmpty();
     key_ = key;
@@ -160,12 +165,76 @@ void Connection::checkTables(const QStringList& tables) {
 bool Connection::inTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
 
 void Connection::close() {
+    clearCache();
     if (db_) {
+        // Statements still borrowed are finalised by their holders; the
+        // engine frees the handle after the last of them.
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        ++dataVersion_;
     }
+    ++openSerial_;
     path_.clear();
     keyed_ = false;
+}
+
+void Connection::clearCache() {
+    for (auto& [sql, stmts] : cache_)
+        for (sqlite3_stmt* stmt : stmts) sqlite3_finalize(stmt);
+    cache_.clear();
+    cached_ = 0;
+}
+
+Statement Connection::prepare(const QString& sql, const Params& params) {
+    if (!db_) fail(QStringLiteral("数据库没有打开"));
+    Statement out;
+    out.conn_ = this;
+    out.sql_ = sql;
+    out.openSerial_ = openSerial_;
+    auto it = cache_.find(sql);
+    if (it != cache_.end() && !it->second.empty()) {
+        out.stmt_ = it->second.back();
+        it->second.pop_back();
+        --cached_;
+    } else {
+        out.stmt_ = prepareOne(db_, sql).release();
+    }
+    bindAll(db_, out.stmt_, params); // on failure the statement goes back
+    return out;
+}
+
+void Connection::giveBack(sqlite3_stmt* stmt, const QString& sql) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cached_ >= kCachedStatements) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    cache_[sql].push_back(stmt);
+    ++cached_;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        release();
+        conn_ = other.conn_;
+        stmt_ = other.stmt_;
+        sql_ = std::move(other.sql_);
+        openSerial_ = other.openSerial_;
+        other.conn_ = nullptr;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+void Statement::release() {
+    if (!stmt_) return;
+    if (conn_ && conn_->db_ && conn_->openSerial_ == openSerial_)
+        conn_->giveBack(stmt_, sql_);
+    else
+        sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    conn_ = nullptr;
 }
 
 void Connection::fail(const QString& what) const {
@@ -174,26 +243,25 @@ void Connection::fail(const QString& what) const {
 }
 
 qint64 Connection::exec(const QString& sql, const Params& params) {
-    if (!db_) fail(QStringLiteral("数据库没有打开"));
-    Stmt stmt = prepareOne(db_, sql);
-    bindAll(db_, stmt.get(), params);
+    Statement stmt = prepare(sql, params);
     const int before = sqlite3_total_changes(db_);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
+    const qint64 changed = qint64(sqlite3_total_changes(db_) - before);
+    if (changed != 0) ++dataVersion_;
     if (rc != SQLITE_DONE) fail(QString());
-    return qint64(sqlite3_total_changes(db_) - before);
+    return changed;
 }
 
 Result Connection::select(const QString& sql, const Params& params) {
-    if (!db_) fail(QStringLiteral("数据库没有打开"));
-    Stmt stmt = prepareOne(db_, sql);
-    bindAll(db_, stmt.get(), params);
+    Statement stmt = prepare(sql, params);
     return Result::fetchAll(stmt.get());
 }
 
 void Connection::execScript(const QString& sql) {
     if (!db_) fail(QStringLiteral("数据库没有打开"));
+    ++dataVersion_;
     char* message = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db_));
@@ -311,6 +379,7 @@ void Transaction::rollback() {
     active_ = false;
     // Some errors end the transaction inside the engine already.
     if (conn_.handle() && !sqlite3_get_autocommit(conn_.handle())) conn_.exec(QStringLiteral("ROLLBACK"));
+    conn_.markChanged();
 }
 
 } // namespace db

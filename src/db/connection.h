@@ -9,10 +9,42 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
+
+class Connection;
+
+// A prepared statement with its parameters bound, borrowed from the
+// connection's cache of statements: on destruction it is reset, its bindings
+// cleared and given back for the next use of the same SQL text (or finalised
+// when the connection has been closed meanwhile).
+class Statement {
+public:
+    Statement() = default;
+    ~Statement() { release(); }
+    Statement(Statement&& other) noexcept { *this = std::move(other); }
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+    // Gives the statement back now.
+    void release();
+
+private:
+    friend class Connection;
+    Connection* conn_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+    std::uint64_t openSerial_ = 0;
+};
 
 class Connection {
 public:
@@ -43,6 +75,15 @@ public:
     Result select(const QString& sql, const Params& params = {});
     // Several statements without parameters (schema scripts).
     void execScript(const QString& sql);
+    // One statement prepared (or taken from the cache) and bound, to be
+    // stepped by the caller.
+    Statement prepare(const QString& sql, const Params& params = {});
+
+    // Grows whenever the data may have changed through this connection (a
+    // statement that changed rows, a script, a rollback, opening or closing).
+    // A result read in steps compares it to notice a change under it.
+    std::uint64_t dataVersion() const { return dataVersion_; }
+    void markChanged() { ++dataVersion_; }
 
     // Consistent snapshot of the live database into a new keyed file at
     // path (replaced if it exists), in journal mode DELETE. With the
@@ -60,10 +101,19 @@ private:
     bool copyFiles(const QString& target, const CopyProgress& progress);
     void copyPageByPage(const QString& target, const QByteArray& key, const CopyProgress& progress);
 
+    friend class Statement;
+    void giveBack(sqlite3_stmt* stmt, const QString& sql);
+    void clearCache();
+
     sqlite3* db_ = nullptr;
     QString path_;
     bool keyed_ = false;
     QByteArray key_;
+    std::uint64_t dataVersion_ = 0;
+    std::uint64_t openSerial_ = 0; // grows with each open and close
+    // Idle prepared statements by SQL text, and how many there are.
+    std::unordered_map<QString, std::vector<sqlite3_stmt*>> cache_;
+    std::size_t cached_ = 0;
 };
 
 // A transaction started with BEGIN IMMEDIATE. Rolled back on destruction

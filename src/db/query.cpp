@@ -2,6 +2,8 @@
 
 #include "db/error.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace db {
 namespace {
 // The row a field reads, or -1 when there is none (closed, empty, past the end).
 qsizetype currentRow(const Query& q) {
-    if (!q.active() || q.recNo() < 0 || q.recNo() >= q.recordCount()) return -1;
+    if (!q.active() || q.recNo() < 0 || q.recNo() >= q.fetchedCount()) return -1;
     return q.recNo();
 }
 } // namespace
@@ -47,8 +49,15 @@ bool Field::asBoolean() const {
 Query::Query(Connection& conn, QString name, QString initialSql)
     : conn_(conn), name_(std::move(name)), sql_(std::move(initialSql)) {}
 
+namespace {
+// Rowids per window of a search, and the time a step of it may take.
+constexpr qint64 kWindowRowids = 4096;
+constexpr qint64 kStepBudgetMs = 20;
+} // namespace
+
 void Query::setSql(const QString& sql, Params params) {
     close();
+    windowTable_.clear();
     sql_ = sql;
     params_ = std::move(params);
 }
@@ -56,12 +65,113 @@ void Query::setSql(const QString& sql, Params params) {
 void Query::open() {
     close();
     if (sql_.trimmed().isEmpty()) throw Error(QStringLiteral("%1: 没有 SQL 语句").arg(name_));
-    result_ = conn_.select(sql_, params_);
+    if (!windowTable_.isEmpty()) {
+        const Result bounds = conn_.select(
+            QStringLiteral("select coalesce(min(rowid), 0), coalesce(max(rowid), -1) from \"%1\"").arg(windowTable_));
+        nextRowid_ = qint64(bounds.number(0, 0));
+        lastRowid_ = qint64(bounds.number(0, 1));
+        // The columns come from the statement itself, even with no window to read.
+        Params none{Value(qint64(1)), Value(qint64(0))};
+        none.insert(none.end(), params_.begin(), params_.end());
+        Statement columns = conn_.prepare(sql_, none);
+        result_ = Result::columnsOf(columns.get());
+        dataVersion_ = conn_.dataVersion();
+        read(firstRows_ > 0 ? firstRows_ : -1, firstRows_ > 0 ? kStepBudgetMs : -1);
+    } else {
+        Statement stmt = conn_.prepare(sql_, params_);
+        Result result = Result::columnsOf(stmt.get());
+        if (!result.fetch(stmt.get(), firstRows_ > 0 ? firstRows_ : -1)) pending_ = std::move(stmt);
+        dataVersion_ = conn_.dataVersion();
+        result_ = std::move(result);
+    }
     active_ = true;
     row_ = 0;
     bof_ = true;
-    eof_ = result_.rowCount() == 0;
+    // A search in windows may have read no row yet: eof() reads on to decide.
+    eof_ = result_.rowCount() == 0 && complete();
     notify(Change::Opened);
+}
+
+qsizetype Query::recordCount() const {
+    // Reading on changes what was read, not what the query is.
+    if (!complete()) const_cast<Query*>(this)->fetchAll();
+    return fetchedCount();
+}
+
+bool Query::isEmpty() const {
+    // A search in windows may have read no row yet and still find some.
+    if (!complete() && fetchedCount() == 0) const_cast<Query*>(this)->fetchUntil(1);
+    return fetchedCount() == 0;
+}
+
+void Query::beginSteps(qsizetype firstRows) {
+    ++stepUsers_;
+    firstRows_ = firstRows_ > 0 ? std::min(firstRows_, firstRows) : firstRows;
+}
+
+void Query::endSteps() {
+    if (stepUsers_ > 0 && --stepUsers_ > 0) return;
+    firstRows_ = 0;
+    if (!complete()) close();
+}
+
+bool Query::fetchMore(qsizetype rows, qint64 budgetMs) {
+    if (complete()) return true;
+    if (conn_.dataVersion() != dataVersion_ || !conn_.isOpen()) {
+        reopenKeepingRow();
+        if (complete() || rows < 0) return fetchMore(rows, budgetMs);
+        return false;
+    }
+    const qsizetype before = result_.rowCount();
+    try {
+        read(rows, rows < 0 ? -1 : budgetMs < 0 ? kStepBudgetMs : budgetMs);
+    } catch (...) {
+        pending_.release();
+        nextRowid_ = lastRowid_ + 1; // no further window
+
+        if (before != result_.rowCount()) notify(Change::RowsFetched);
+        throw;
+    }
+    const bool done = complete();
+    if (before != result_.rowCount() || done) notify(Change::RowsFetched);
+    return done;
+}
+
+void Query::startWindow() {
+    const qint64 from = nextRowid_;
+    const qint64 to = from + kWindowRowids - 1;
+    nextRowid_ = to + 1;
+    Params params{Value(from), Value(to)};
+    params.insert(params.end(), params_.begin(), params_.end());
+    pending_ = conn_.prepare(sql_, params);
+}
+
+void Query::read(qsizetype rows, qint64 budgetMs) {
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype target = rows < 0 ? -1 : result_.rowCount() + rows;
+    while (!complete()) {
+        if (!pending_) startWindow();
+        const qsizetype want = target < 0 ? -1 : target - result_.rowCount();
+        if (result_.fetch(pending_.get(), want)) pending_.release();
+        if (target >= 0 && result_.rowCount() >= target) break;
+        if (budgetMs >= 0 && clock.elapsed() >= budgetMs) break;
+    }
+}
+
+void Query::fetchUntil(qsizetype rows) {
+    while (!complete() && result_.rowCount() < rows)
+        if (fetchMore(std::max<qsizetype>(rows - result_.rowCount(), 1))) break;
+}
+
+void Query::reopenKeepingRow() {
+    const qsizetype row = row_;
+    if (!conn_.isOpen()) {
+        close();
+        return;
+    }
+    open();
+    if (row > 0) moveTo(row);
 }
 
 qint64 Query::execSql() {
@@ -72,6 +182,9 @@ qint64 Query::execSql() {
 void Query::close() {
     const bool wasActive = active_;
     active_ = false;
+    pending_.release();
+    nextRowid_ = 0;
+    lastRowid_ = -1;
     result_ = Result();
     row_ = 0;
     bof_ = eof_ = true;
@@ -83,6 +196,12 @@ void Query::openWith(const QString& sql, Params params) {
     open();
 }
 
+void Query::openInWindows(const QString& sql, const QString& table, Params params) {
+    setSql(sql, std::move(params));
+    windowTable_ = table;
+    open();
+}
+
 qint64 Query::execWith(const QString& sql, Params params) {
     setSql(sql, std::move(params));
     return execSql();
@@ -90,16 +209,20 @@ qint64 Query::execWith(const QString& sql, Params params) {
 
 void Query::first() {
     if (!active_) return;
+    fetchUntil(1);
+    if (!active_) return;
     const qsizetype old = row_;
     row_ = 0;
     bof_ = true;
-    eof_ = recordCount() == 0;
+    eof_ = fetchedCount() == 0;
     if (row_ != old) notify(Change::RowMoved);
 }
 
 void Query::next() {
     if (!active_ || eof_) return;
-    const qsizetype n = recordCount();
+    fetchUntil(row_ + 2);
+    if (!active_) return;
+    const qsizetype n = fetchedCount();
     if (row_ + 1 < n) {
         ++row_;
         bof_ = false;
@@ -112,7 +235,7 @@ void Query::next() {
 
 void Query::prior() {
     if (!active_) return;
-    const qsizetype n = recordCount();
+    const qsizetype n = fetchedCount();
     if (n == 0) return;
     if (row_ > 0) {
         row_ = std::min(row_ - 1, n - 1);
@@ -136,7 +259,9 @@ void Query::last() {
 
 void Query::moveTo(qsizetype row) {
     if (!active_) return;
-    const qsizetype n = recordCount();
+    fetchUntil(row + 1);
+    if (!active_) return;
+    const qsizetype n = fetchedCount();
     if (n == 0) return;
     const qsizetype old = row_;
     row_ = std::clamp<qsizetype>(row, 0, n - 1);
@@ -144,7 +269,14 @@ void Query::moveTo(qsizetype row) {
     if (row_ != old) notify(Change::RowMoved);
 }
 
-bool Query::eof() const { return !active_ || eof_; }
+bool Query::eof() const {
+    if (!active_) return true;
+    if (!eof_ && row_ >= fetchedCount()) {
+        const_cast<Query*>(this)->fetchUntil(row_ + 1);
+        if (row_ >= fetchedCount()) eof_ = true;
+    }
+    return !active_ || eof_;
+}
 
 bool Query::bof() const { return !active_ || bof_; }
 
@@ -155,6 +287,8 @@ Field Query::fieldByName(const QString& column) const {
 }
 
 void Query::sortBy(int col, bool ascending) {
+    if (!active_) return;
+    fetchAll();
     if (!active_) return;
     result_.sortBy(col, ascending);
     row_ = 0;

@@ -126,14 +126,14 @@ int compareCells(const char* a, const char* b) {
 // are exact; otherwise the cells themselves decide.
 struct SortItem {
     std::uint64_t key;
-    std::uint64_t cell; // offset of the cell in the buffer
-    std::uint32_t row;  // stored row
+    const char* cell;
+    std::uint32_t row; // stored row
     std::uint8_t rank;
     bool exact;
 };
 
-SortItem makeSortItem(const char* p, std::uint64_t offset, std::uint32_t row) {
-    SortItem item{0, offset, row, std::uint8_t(rankOf(CellType(*p))), true};
+SortItem makeSortItem(const char* p, std::uint32_t row) {
+    SortItem item{0, p, row, std::uint8_t(rankOf(CellType(*p))), true};
     switch (CellType(*p)) {
     case CellType::Integer:
     case CellType::Real: {
@@ -164,47 +164,80 @@ SortItem makeSortItem(const char* p, std::uint64_t offset, std::uint32_t row) {
 
 } // namespace
 
-Result Result::fetchAll(sqlite3_stmt* stmt) {
+Result Result::columnsOf(sqlite3_stmt* stmt) {
     Result r;
     const int cols = sqlite3_column_count(stmt);
     for (int c = 0; c < cols; ++c) r.columns_ << QString::fromUtf8(sqlite3_column_name(stmt, c));
+    return r;
+}
 
-    for (;;) {
+Result Result::fetchAll(sqlite3_stmt* stmt) {
+    Result r = columnsOf(stmt);
+    r.fetch(stmt, -1);
+    return r;
+}
+
+char* Result::allocate(std::size_t n) {
+    // Blocks from 4 KiB, each twice the last, up to 1 MiB (a one-row answer
+    // stays small); a row larger than that gets a block of its own. The
+    // bytes are not cleared: every byte used is written first.
+    constexpr std::size_t kFirstBlock = std::size_t(4) << 10;
+    constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
+    if (blocks_.empty() || blockCapacity_ - blockUsed_ < n) {
+        const std::size_t next = blocks_.empty() ? kFirstBlock : std::min(blockCapacity_ * 2, kLargestBlock);
+        blockCapacity_ = std::max(next, n);
+        blocks_.push_back(std::unique_ptr<char[]>(new char[blockCapacity_]));
+        blockUsed_ = 0;
+        bytes_ += blockCapacity_;
+    }
+    char* p = blocks_.back().get() + blockUsed_;
+    blockUsed_ += n;
+    return p;
+}
+
+bool Result::fetch(sqlite3_stmt* stmt, qsizetype maxRows) {
+    const int cols = columnCount();
+    for (qsizetype fetched = 0; maxRows < 0 || fetched < maxRows; ++fetched) {
         const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) throw Error(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))));
-        if (r.rowStart_.size() >= std::numeric_limits<std::uint32_t>::max())
+        if (rc == SQLITE_DONE) return true;
+        if (rc != SQLITE_ROW) {
+            sqlite3* db = sqlite3_db_handle(stmt);
+            throw Error(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db), sqlite3_extended_errcode(db));
+        }
+        if (rowStart_.size() >= std::numeric_limits<std::uint32_t>::max())
             throw Error(QStringLiteral("结果的行数过多"));
-        r.rowStart_.push_back(r.buf_.size());
+        row_.clear();
         for (int c = 0; c < cols; ++c) {
             const int type = sqlite3_column_type(stmt, c);
             switch (type) {
             case SQLITE_NULL:
-                r.buf_ += char(CellType::Null);
+                row_ += char(CellType::Null);
                 break;
             case SQLITE_INTEGER:
-                r.buf_ += char(CellType::Integer);
-                append<std::int64_t>(r.buf_, sqlite3_column_int64(stmt, c));
+                row_ += char(CellType::Integer);
+                append<std::int64_t>(row_, sqlite3_column_int64(stmt, c));
                 break;
             case SQLITE_FLOAT:
-                r.buf_ += char(CellType::Real);
-                append<double>(r.buf_, sqlite3_column_double(stmt, c));
+                row_ += char(CellType::Real);
+                append<double>(row_, sqlite3_column_double(stmt, c));
                 break;
             default: { // text as UTF-8, and blobs kept as their bytes
                 const auto* text = type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))
                                                        : static_cast<const char*>(sqlite3_column_blob(stmt, c));
                 const auto len = std::uint32_t(sqlite3_column_bytes(stmt, c));
-                r.buf_ += char(CellType::Text);
-                append<std::uint32_t>(r.buf_, len);
-                if (len) r.buf_.append(text, len);
+                row_ += char(CellType::Text);
+                append<std::uint32_t>(row_, len);
+                if (len) row_.append(text, len);
                 break;
             }
             }
         }
+        char* p = allocate(std::max<std::size_t>(row_.size(), 1));
+        if (!row_.empty()) std::memcpy(p, row_.data(), row_.size());
+        order_.push_back(std::uint32_t(rowStart_.size()));
+        rowStart_.push_back(p);
     }
-    r.order_.resize(r.rowStart_.size());
-    std::iota(r.order_.begin(), r.order_.end(), std::uint32_t(0));
-    return r;
+    return false;
 }
 
 int Result::columnIndex(const QString& name) const {
@@ -215,7 +248,7 @@ int Result::columnIndex(const QString& name) const {
 
 const char* Result::cellPtr(qsizetype row, int col) const {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return nullptr;
-    const char* p = buf_.data() + rowStart_[order_[std::size_t(row)]];
+    const char* p = rowStart_[order_[std::size_t(row)]];
     for (int c = 0; c < col; ++c) p += cellSize(p);
     return p;
 }
@@ -292,13 +325,12 @@ void Result::sortBy(int col, bool ascending) {
     std::vector<SortItem> items(order_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) {
         const char* p = cellPtr(qsizetype(i), col);
-        items[i] = makeSortItem(p, std::uint64_t(p - buf_.data()), order_[i]);
+        items[i] = makeSortItem(p, order_[i]);
     }
-    const char* base = buf_.data();
-    const auto compare = [base](const SortItem& a, const SortItem& b) {
+    const auto compare = [](const SortItem& a, const SortItem& b) {
         if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
         if (a.key != b.key) return a.key < b.key ? -1 : 1;
-        return a.exact && b.exact ? 0 : compareCells(base + a.cell, base + b.cell);
+        return a.exact && b.exact ? 0 : compareCells(a.cell, b.cell);
     };
     if (ascending)
         std::stable_sort(items.begin(), items.end(),
@@ -310,7 +342,7 @@ void Result::sortBy(int col, bool ascending) {
 }
 
 std::size_t Result::byteSize() const {
-    return buf_.size() + rowStart_.size() * sizeof(std::uint64_t) + order_.size() * sizeof(std::uint32_t);
+    return bytes_ + rowStart_.capacity() * sizeof(const char*) + order_.capacity() * sizeof(std::uint32_t);
 }
 
 } // namespace db

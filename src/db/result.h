@@ -1,12 +1,14 @@
 #pragma once
-// A result set fetched completely: the record count is known at once.
-// Cells are stored packed in one byte buffer per result (no heap object per
-// cell) so that a list of a million members stays compact.
+// A result set, fetched completely at once or in steps (see Query).
+// Cells are stored packed in blocks of bytes (no heap object per cell) so
+// that a list of a million members stays compact; the blocks are never moved,
+// so a growing result costs no copies of what it already holds.
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,12 @@ public:
 
     // Reads every row of a prepared, bound statement (used by Connection).
     static Result fetchAll(sqlite3_stmt* stmt);
+    // A result with the statement's columns and no rows yet.
+    static Result columnsOf(sqlite3_stmt* stmt);
+    // Appends up to maxRows more rows of the statement (maxRows < 0: all of
+    // them). Returns true once the statement has no more rows. Throws
+    // db::Error with the engine's text and codes when a step fails.
+    bool fetch(sqlite3_stmt* stmt, qsizetype maxRows);
 
     int columnCount() const { return int(columns_.size()); }
     const QStringList& columnNames() const { return columns_; }
@@ -52,14 +60,20 @@ public:
     std::size_t byteSize() const;
 
 private:
-    // Each row is encoded in buf_ as, per column: a type byte, then
+    // Each row is encoded in a block as, per column: a type byte, then
     // Integer: 8 bytes, Real: 8 bytes, Text: 4-byte length + UTF-8 bytes.
     const char* cellPtr(qsizetype row, int col) const;
+    // Room for one encoded row of n bytes in the last block (or a new one).
+    char* allocate(std::size_t n);
 
     QStringList columns_;
-    std::string buf_;
-    std::vector<std::uint64_t> rowStart_; // start of each stored row in buf_
-    std::vector<std::uint32_t> order_;    // display order -> stored row
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockUsed_ = 0;         // bytes used in the last block
+    std::size_t blockCapacity_ = 0;     // size of the last block
+    std::size_t bytes_ = 0;             // bytes of all blocks
+    std::string row_;                   // the row being encoded
+    std::vector<const char*> rowStart_; // start of each stored row
+    std::vector<std::uint32_t> order_;  // display order -> stored row
 };
 
 } // namespace db

@@ -22,7 +22,9 @@ void StockFooter::refresh() {
     const db::Query& q = grid_.query();
     double sum = 0;
     const int stock = q.active() ? q.result().columnIndex(QStringLiteral("数量")) : -1;
-    for (qsizetype row = 0; stock >= 0 && row < q.recordCount(); ++row) {
+    // The sum waits for the last row of a list read in steps.
+    if (!q.complete()) return grid_.setFooter({QString(), QStringLiteral("合计数量"), QString(), QString()});
+    for (qsizetype row = 0; stock >= 0 && row < q.fetchedCount(); ++row) {
         try {
             sum += q.result().number(row, stock);
         } catch (const db::Error&) {

@@ -74,7 +74,7 @@ void Tkucunchaxun::query() {
 
 void Tkucunchaxun::deleteGift() {
     db::Query& q = dm_.ADOQuery18;
-    if (q.recordCount() == 0 || q.eof()) return;
+    if (q.isEmpty() || q.eof()) return;
     const QString name = q.fieldByName(QStringLiteral("礼品名称")).asString();
     const QString giftUnit = q.fieldByName(QStringLiteral("单位")).asString();
     if (shell().message(QStringLiteral("确实删除该礼品库存？该操作不可恢复！请谨慎操作！"), QStringLiteral("提示"),
@@ -88,8 +88,8 @@ void Tkucunchaxun::deleteGift() {
         }))
         return;
     const qsizetype row = q.recNo();
-    q.open(); // the same list without the gift
-    if (q.recordCount() > 0) q.moveTo(std::min(row, q.recordCount() - 1));
+    q.open();                        // the same list without the gift
+    if (!q.isEmpty()) q.moveTo(row); // the last row, when the row itself is gone
     shell().message(QStringLiteral("库存礼品删除成功！"), QStringLiteral("提示"), kit::Icon::Information);
 }
 

@@ -5,22 +5,70 @@
 #include "kit/form.h"
 #include "kit/shell.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace kit {
 
-DataGrid::DataGrid(Form& form, QString name, db::Query& query) : Control(form, std::move(name)), query_(query) {
+DataGrid::DataGrid(Form& form, QString name, db::Query& query)
+    : Control(form, std::move(name)), query_(query), self_(std::make_shared<DataGrid*>(this)) {
+    query_.beginSteps(kFirstScreenRows);
     listenerId_ = query_.addListener([this](db::Query::Change change) {
+        if (!query_.complete()) scheduleStep();
         if (change == db::Query::Change::Opened && !sortLevels_.empty()) {
-            applySort(); // a new result is shown in the order the titles ask for
+            // A new result is shown in the order the titles ask for; without
+            // every row it stays in its own order and the marks go.
+            if (!readAllRows()) sortLevels_.clear();
+            applySort();
             return;
         }
         changed();
         if (change == db::Query::Change::RowMoved && onRowChanged) this->form().run(onRowChanged);
     });
+    if (!query_.complete()) scheduleStep();
 }
 
-DataGrid::~DataGrid() { query_.removeListener(listenerId_); }
+DataGrid::~DataGrid() {
+    query_.removeListener(listenerId_);
+    query_.endSteps();
+}
+
+void DataGrid::scheduleStep() {
+    if (stepScheduled_) return;
+    stepScheduled_ = true;
+    std::weak_ptr<DataGrid*> alive = self_;
+    form().shell().singleShot(0, [alive] {
+        if (auto grid = alive.lock()) (*grid)->step();
+    });
+}
+
+void DataGrid::step() {
+    stepScheduled_ = false;
+    // A step takes a few hundredths of a second at most: typing and clicks
+    // between steps are served at once.
+    QElapsedTimer clock;
+    clock.start();
+    form().run([&] {
+        do {
+            query_.fetchMore(stepRows, std::max<qint64>(0, stepMs - clock.elapsed()));
+        } while (!query_.complete() && clock.elapsed() < stepMs);
+        // A search step may have found no row (and nobody heard of it): the
+        // next step is asked for here.
+        if (!query_.complete()) scheduleStep();
+    });
+}
+
+bool DataGrid::readAllRows() const {
+    if (query_.complete()) return true;
+    const auto progress =
+        form().shell().beginProgress(QStringLiteral("读取记录"), QStringLiteral("正在读取列表的全部记录……"), true);
+    while (!query_.complete()) {
+        query_.fetchMore(stepRows);
+        if (!query_.complete() && !progress->step(query_.fetchedCount(), 0)) return false;
+    }
+    return true;
+}
 
 void DataGrid::setColumns(std::vector<Column> columns) {
     columns_ = std::move(columns);
@@ -62,13 +110,19 @@ void DataGrid::clickTitle(int shownColumn) {
         changed();
         return;
     case TitleClick::Sort: {
-        auto it = std::find_if(sortLevels_.begin(), sortLevels_.end(),
-                               [&](const SortLevel& l) { return l.column == shownColumn; });
-        if (it != sortLevels_.end())
+        std::vector<SortLevel> levels = sortLevels_;
+        auto it =
+            std::find_if(levels.begin(), levels.end(), [&](const SortLevel& l) { return l.column == shownColumn; });
+        if (it != levels.end())
             it->ascending = !it->ascending;
         else
-            sortLevels_.push_back(SortLevel{shownColumn, true});
-        form().run([this] { applySort(); });
+            levels.push_back(SortLevel{shownColumn, true});
+        form().run([this, levels] {
+            // A cancelled sort leaves the rows and the marks as they were.
+            if (!readAllRows()) return;
+            sortLevels_ = levels;
+            applySort();
+        });
         return;
     }
     }
@@ -89,7 +143,7 @@ void DataGrid::applySort() {
 }
 
 void DataGrid::selectRow(qsizetype row) {
-    if (!query_.active() || row < 0 || row >= query_.recordCount()) return;
+    if (!query_.active() || row < 0 || row >= query_.fetchedCount()) return;
     query_.moveTo(row);
 }
 
@@ -99,8 +153,8 @@ void DataGrid::doubleClick(qsizetype row) {
 }
 
 qsizetype DataGrid::find(const QString& text, int shownColumn) {
-    const qsizetype n = query_.recordCount();
-    if (n == 0 || text.isEmpty()) return -1;
+    if (text.isEmpty() || query_.isEmpty() || !readAllRows()) return -1;
+    const qsizetype n = query_.fetchedCount();
     const auto cols = shownColumns();
     std::vector<std::pair<int, bool>> fields; // result column, yes/no
     for (int i = 0; i < int(cols.size()); ++i)
@@ -123,6 +177,7 @@ qsizetype DataGrid::find(const QString& text, int shownColumn) {
 void DataGrid::findNext(const QString& text) {
     if (text.isEmpty()) return;
     form().run([&] {
+        if (!readAllRows()) return; // a cancelled find does nothing
         if (find(text) < 0)
             form().shell().message(QStringLiteral("找不到“%1”。").arg(text), QStringLiteral("查找"), Icon::Information);
     });

@@ -2,12 +2,18 @@
 // A read-only grid over a query of the data module. It shows the query's
 // current result in place (no copy), follows its current row, sorts by a
 // click on a column title and shows a footer row.
+//
+// The query is read in steps while a grid shows it: the first screen of rows
+// at once, the rest a step at a time on the window's timer. A sort, a find or
+// an export that needs every row first reads the rest with a progress the
+// operator may cancel.
 
 #include "kit/control.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -34,6 +40,10 @@ public:
         Sort,     // sorts by the column; further titles add sort levels
     };
 
+    // Rows read when the query opens, and read at most per step after that.
+    static constexpr qsizetype kFirstScreenRows = 200;
+    static constexpr qsizetype kStepRows = 2000;
+
     DataGrid(Form& form, QString name, db::Query& query);
     ~DataGrid() override;
 
@@ -50,6 +60,8 @@ public:
     bool rowSelect = false; // whole rows are selected
     int visibleRows = 0;    // rows the grid has room for at least (0: the layout decides)
     TitleClick titleClick = TitleClick::Sort;
+    qsizetype stepRows = kStepRows; // rows read at a time after the first screen
+    qint64 stepMs = 25;             // the time one step of reading may take
 
     // Footer row: one text per shown column (empty = blank); no footer when empty.
     void setFooter(QStringList texts);
@@ -76,11 +88,17 @@ public:
     // as find over every column, and when no row holds the text it says so.
     void findNext(const QString& text);
 
+    // Reads the rows still pending, with a progress after a second. Returns
+    // false when the operator cancelled it (the rows read so far stay).
+    bool readAllRows() const;
+
     std::function<void()> onDoubleClick;
     std::function<void()> onRowChanged;
 
 private:
     void applySort();
+    void scheduleStep();
+    void step();
 
     db::Query& query_;
     int listenerId_ = 0;
@@ -88,6 +106,8 @@ private:
     QStringList footer_;
     std::vector<SortLevel> sortLevels_;
     int marked_ = -1;
+    bool stepScheduled_ = false;
+    std::shared_ptr<DataGrid*> self_; // lets a pending step know the grid is gone
 };
 
 } // namespace kit

@@ -66,6 +66,8 @@ void exportGrid(Shell& shell, const DataGrid& grid, const QString& defaultName, 
         dialog.defaultName = choice->path;
         dialog.selectedFilter = choice->filter;
     }
+    // Every row goes into the file; a cancelled read writes nothing.
+    if (!grid.readAllRows()) return;
     try {
         writeExportFile(exportFormatForType(type), exportTable(grid), path);
     } catch (const ExportError& e) {

@@ -26,7 +26,10 @@ MemberGrid::MemberGrid(kit::DataGrid& grid, const QString& lossFlagTitle) : grid
     grid.setHint(QStringLiteral("单击列头可实现排序"));
 
     listenerId_ = grid_.query().addListener([this](db::Query::Change change) {
-        if (change == db::Query::Change::Opened || change == db::Query::Change::Closed) refresh();
+        // The figures wait for the last row; a list read in steps gets them then.
+        if (change == db::Query::Change::Opened || change == db::Query::Change::Closed ||
+            (change == db::Query::Change::RowsFetched && grid_.query().complete()))
+            refresh();
     });
     refresh();
 }
@@ -36,9 +39,9 @@ MemberGrid::~MemberGrid() { grid_.query().removeListener(listenerId_); }
 void MemberGrid::refresh() {
     const db::Query& q = grid_.query();
     const db::Result& r = q.result();
-    const qsizetype rows = q.recordCount();
+    const qsizetype rows = q.fetchedCount();
     double sum = 0;
-    const int points = q.active() ? r.columnIndex(QStringLiteral("积分")) : -1;
+    const int points = q.active() && q.complete() ? r.columnIndex(QStringLiteral("积分")) : -1;
     if (points >= 0) {
         for (qsizetype row = 0; row < rows; ++row) {
             try {
@@ -50,9 +53,11 @@ void MemberGrid::refresh() {
     }
     QStringList footer(int(grid_.columns().size()));
     footer[kCountTitleColumn] = QStringLiteral("合计数量");
-    footer[kCountColumn] = QString::number(rows);
     footer[kSumTitleColumn] = QStringLiteral("合计积分");
-    footer[kSumColumn] = db::numberText(sum);
+    if (q.complete()) {
+        footer[kCountColumn] = QString::number(rows);
+        footer[kSumColumn] = db::numberText(sum);
+    }
     grid_.setFooter(footer);
 }
 

@@ -66,8 +66,9 @@ Txinhuiyuan::Txinhuiyuan(kit::Shell& shell, db::TDM1& dm, MemberDialogs dialogs)
         searchColumn.setItemIndex(0);
         searchText.clear();
         dm_.ADOQuery5.openWith(QStringLiteral("select * from 会员卡信息"));
+        ++searchesAsked_; // the cleared text asks for no search: every member is listed
     };
-    searchText.onChange = [this] { quickSearch(); };
+    searchText.onChange = [this] { searchAfterPause(); };
     addButton.onClick = [this] { this->shell().showModal(dialogs_.add); };
     modifyButton.onClick = [this] { modifySelected(); };
     memberGrid.onDoubleClick = [this] { modifySelected(); };
@@ -77,21 +78,38 @@ Txinhuiyuan::Txinhuiyuan(kit::Shell& shell, db::TDM1& dm, MemberDialogs dialogs)
     exitButton.onClick = [this] { close(); };
 }
 
+void Txinhuiyuan::searchAfterPause() {
+    // Typing is never held up by a search: each keystroke only asks for one
+    // after a pause, and only the last one asked runs.
+    const int asked = ++searchesAsked_;
+    std::weak_ptr<Txinhuiyuan*> alive = self_;
+    shell().singleShot(kSearchPauseMs, [alive, asked] {
+        const auto list = alive.lock();
+        if (!list || asked != (*list)->searchesAsked_) return;
+        (*list)->run([list] { (*list)->quickSearch(); });
+    });
+}
+
 void Txinhuiyuan::quickSearch() {
     const QString column = searchColumn.text();
     if (!kSearchColumns.contains(column)) return;
-    dm_.ADOQuery5.openWith(QStringLiteral("select * from 会员卡信息 where %1 like ? escape '\\'").arg(column),
-                           {containsPattern(searchText.text())});
+    // The table is scanned in windows of rows, so the list shows the first
+    // matches at once and a step never holds the window up for long.
+    dm_.ADOQuery5.openInWindows(
+        QStringLiteral(
+            "select * from 会员卡信息 where rowid between ? and ? and (%1 like ? escape '\\') order by rowid")
+            .arg(column),
+        QStringLiteral("会员卡信息"), {containsPattern(searchText.text())});
 }
 
 void Txinhuiyuan::modifySelected() {
-    if (dm_.ADOQuery5.recordCount() == 0) return;
+    if (dm_.ADOQuery5.isEmpty()) return;
     shell().showModal(dialogs_.modify);
 }
 
 void Txinhuiyuan::deleteSelected() {
     db::Query& q = dm_.ADOQuery5;
-    if (q.recordCount() == 0) return;
+    if (q.isEmpty()) return;
     if (shell().message(QStringLiteral("确实删除该会员？该操作不可恢复！请谨慎操作！"), kNoticeCaption,
                         kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
         return;

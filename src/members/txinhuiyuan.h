@@ -1,6 +1,6 @@
 #pragma once
 // The member maintenance list: a child window over the shared member result
-// set with a quick search that narrows the list on each keystroke, and the
+// set with a quick search that narrows the list once typing pauses, and the
 // buttons that add, modify, delete, export and import members.
 
 #include "db/dm1.h"
@@ -9,6 +9,8 @@
 #include "kit/form.h"
 #include "kit/layout.h"
 #include "members/membergrid.h"
+
+#include <memory>
 
 namespace members {
 
@@ -36,7 +38,11 @@ public:
     kit::GroupBox listGroup;    // 会员列表
     kit::DataGrid memberGrid;   // over DM1's ADOQuery5
 
+    // The pause in typing after which the quick search runs.
+    static constexpr int kSearchPauseMs = 250;
+
 private:
+    void searchAfterPause();
     void quickSearch();
     void modifySelected();
     void deleteSelected();
@@ -44,6 +50,8 @@ private:
     db::TDM1& dm_;
     MemberDialogs dialogs_;
     MemberGrid memberGrid_;
+    int searchesAsked_ = 0; // a newer keystroke makes an older search stale
+    std::shared_ptr<Txinhuiyuan*> self_ = std::make_shared<Txinhuiyuan*>(this);
 };
 
 } // namespace members

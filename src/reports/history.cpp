@@ -63,6 +63,7 @@ History::History(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, db::Query& l
     };
     queryButton.onClick = [this] { runQuery(); };
     printButton.onClick = [this] {
+        if (!grid.readAllRows()) return; // a cancelled wait prints nothing
         QString failure;
         if (!this->shell().print(report(), true, &failure) && !failure.isEmpty())
             this->shell().message(failure, QStringLiteral("提示"), kit::Icon::Error);
@@ -99,13 +100,13 @@ void History::showFooter() {
         if (column == s("会员卡号"))
             footer << QStringLiteral("合计次数");
         else if (column == s("会员姓名"))
-            footer << QString::number(list_.recordCount());
+            footer << (list_.complete() ? QString::number(list_.fetchedCount()) : QString());
         else if (column == s("兑换礼品"))
             footer << QStringLiteral("合计");
         else if (column == s("商品"))
             footer << QStringLiteral("合计消费");
         else if (column == s("返现金") || column == s("增减积分") || column == s("消费金额"))
-            footer << db::numberText(list_.active() ? columnSum(r, column) : 0);
+            footer << (list_.complete() ? db::numberText(list_.active() ? columnSum(r, column) : 0) : QString());
         else
             footer << QString();
     }
@@ -161,7 +162,7 @@ void Txiangxijilu::deleteSelected() {
                         kit::Icon::Error);
         return;
     }
-    if (!list_.active() || list_.recordCount() == 0 || list_.eof()) return;
+    if (!list_.active() || list_.isEmpty() || list_.eof()) return;
     if (shell().message(QStringLiteral("确实删除该历史记录？该操作不可恢复！请谨慎操作！"), QStringLiteral("提示"),
                         kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
         return;
@@ -187,7 +188,7 @@ void Txiangxijilu::deleteSelected() {
     // The list loses the row and keeps its statement.
     run([&] {
         list_.openWith(QString(list_.sql()), db::Params(list_.params()));
-        if (list_.recordCount() > 0) list_.moveTo(std::min(row, list_.recordCount() - 1));
+        if (!list_.isEmpty()) list_.moveTo(row); // the last row, when the row itself is gone
     });
     shell().message(QStringLiteral("删除成功！如果是错误录入，请重新录入！"), QStringLiteral("提示"),
                     kit::Icon::Information);

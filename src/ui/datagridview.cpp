@@ -81,7 +81,16 @@ public:
         resultColumns_.clear();
         const db::Query& q = grid_.query();
         for (const auto& c : columns_) resultColumns_.push_back(q.active() ? q.result().columnIndex(c.field) : -1);
-        rows_ = q.recordCount();
+        rows_ = q.fetchedCount();
+    }
+    // More rows of the same result were read: they join at the end.
+    void rowsFetched() {
+        const qsizetype n = grid_.query().fetchedCount();
+        if (n < rows_ || columnsChanged()) return reload();
+        if (n == rows_) return;
+        beginInsertRows({}, int(rows_), int(n - 1));
+        rows_ = n;
+        endInsertRows();
     }
     void reload() {
         beginResetModel();
@@ -333,6 +342,10 @@ private:
             followCurrentRow();
             return;
         }
+        if (change == db::Query::Change::RowsFetched) {
+            model_->rowsFetched();
+            return;
+        }
         const bool newColumns = model_->columnsChanged();
         model_->reload();
         if (change == db::Query::Change::Opened || newColumns) applyColumns();
@@ -343,7 +356,7 @@ private:
     void followCurrentRow() {
         const db::Query& q = grid().query();
         QItemSelectionModel* sel = table_->selectionModel();
-        if (!q.active() || q.recordCount() == 0) {
+        if (!q.active() || q.isEmpty()) {
             sel->clearCurrentIndex();
             return;
         }
@@ -371,7 +384,7 @@ private:
                 width = head.horizontalAdvance(model_->title(i) + QStringLiteral("▲") + QStringLiteral("9")) + 16;
                 const int col = model_->resultColumn(i);
                 if (col >= 0) {
-                    const qsizetype n = std::min<qsizetype>(q.recordCount(), kSampleRows);
+                    const qsizetype n = std::min<qsizetype>(q.fetchedCount(), kSampleRows);
                     for (qsizetype r = 0; r < n; ++r) {
                         try {
                             width = std::max(width, body.horizontalAdvance(q.result().text(r, col)) + 12);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace kit;
 using testing_support::FakeShell;
 using testing_support::TempHome;
@@ -100,4 +103,106 @@ TEST_F(ListFixture, YesNoColumnsReadAsWords) {
     const int col = dm.ADOQuery5.result().columnIndex("口头挂失标志");
     EXPECT_EQ(DataGrid::cellText(dm.ADOQuery5.result(), 0, col, true), "否");
     EXPECT_EQ(DataGrid::cellText(dm.ADOQuery5.result(), 1, col, true), "是");
+}
+
+// A grid reads its query in steps: one row at first here, the rest a row at
+// a time on the window's timer.
+struct SteppedListFixture : ListFixture {
+    void SetUp() override {
+        ListFixture::SetUp();
+        dm.ADOQuery5.beginSteps(1);
+    }
+    void TearDown() override { dm.ADOQuery5.endSteps(); }
+};
+
+TEST_F(SteppedListFixture, TheRestArrivesOnTheTimerInTheDatabaseOrder) {
+    ListForm f(shell, dm.ADOQuery5);
+    f.grid.stepRows = 1;
+    dm.ADOQuery5.openWith("select * from 会员卡信息 order by 会员卡号");
+    EXPECT_EQ(dm.ADOQuery5.fetchedCount(), 1);
+    EXPECT_GT(shell.pendingTimers(), 0u);
+    shell.runTimers();
+    EXPECT_TRUE(dm.ADOQuery5.complete());
+    EXPECT_EQ(cards(dm.ADOQuery5), QStringList({"A001", "A002", "A003", "A004"}));
+    EXPECT_TRUE(shell.progress.empty()) << "no progress for the steps on the timer";
+
+    // A grid that goes stops the steps: nothing is read after it.
+    dm.ADOQuery5.openWith("select * from 会员卡信息 order by 会员卡号");
+    { ListForm other(shell, dm.ADOQuery5); }
+    auto gone = std::make_unique<ListForm>(shell, dm.ADOQuery3);
+    dm.ADOQuery3.beginSteps(1);
+    dm.ADOQuery3.openWith("select * from 会员卡信息");
+    dm.ADOQuery3.endSteps(); // the grid alone reads it now
+    EXPECT_TRUE(dm.ADOQuery3.active());
+    gone.reset();
+    EXPECT_FALSE(dm.ADOQuery3.active()) << "its pending query is closed";
+    EXPECT_NO_THROW(shell.runTimers());
+}
+
+// A sort or a find waits for every row with a progress; cancelled, it
+// leaves the rows, their order, the marks and the current row as they were.
+TEST_F(SteppedListFixture, SortAndFindWaitForEveryRowAndACancelDoesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(ListForm&)> act;
+        QStringList order;
+        QString current;
+    };
+    const std::vector<Case> cases = {
+        {"sort", [](ListForm& f) { f.grid.clickTitle(2); }, {"A001", "A004", "A003", "A002"}, "A001"},
+        {"find", [](ListForm& f) { f.grid.findNext("赵"); }, {"A003", "A001", "A002", "A004"}, "A004"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.progress.clear();
+        ListForm f(shell, dm.ADOQuery5);
+        f.grid.stepRows = 1;
+        dm.ADOQuery5.openWith("select * from 会员卡信息 order by rowid");
+
+        shell.cancelProgressAfterSteps = 0;
+        c.act(f);
+        EXPECT_TRUE(f.grid.sortLevels().empty());
+        EXPECT_EQ(dm.ADOQuery5.recNo(), 0);
+        EXPECT_TRUE(shell.messages.empty());
+        ASSERT_EQ(shell.progress.size(), 1u);
+        EXPECT_TRUE(shell.progress[0].cancellable);
+
+        c.act(f);
+        EXPECT_TRUE(dm.ADOQuery5.complete());
+        EXPECT_EQ(dm.ADOQuery5.fieldByName("会员卡号").asString(), c.current);
+        EXPECT_EQ(cards(dm.ADOQuery5), c.order);
+        EXPECT_TRUE(shell.messages.empty());
+    }
+}
+
+TEST_F(SteppedListFixture, ASortedGridSortsEachNewResultOrDropsItsMarks) {
+    ListForm f(shell, dm.ADOQuery5);
+    dm.ADOQuery5.openWith("select * from 会员卡信息");
+    f.grid.clickTitle(0);
+    f.grid.clickTitle(0); // 会员卡号 descending
+    dm.ADOQuery5.openWith("select * from 会员卡信息 where 积分 >= ?", {5.5});
+    EXPECT_EQ(cards(dm.ADOQuery5), QStringList({"A004", "A003", "A002"}));
+
+    shell.cancelProgressAfterSteps = 0;
+    f.grid.stepRows = 1;
+    dm.ADOQuery5.openWith("select * from 会员卡信息 order by rowid");
+    EXPECT_TRUE(f.grid.sortLevels().empty()) << "unsorted rows show no sort mark";
+    shell.runTimers();
+    EXPECT_EQ(cards(dm.ADOQuery5), QStringList({"A003", "A001", "A002", "A004"}));
+}
+
+// A search in windows whose steps find nothing for a while keeps stepping
+// until its last window (a window per step here).
+TEST_F(SteppedListFixture, ASearchInWindowsStepsOnThroughWindowsWithoutMatches) {
+    dm.ADOConnection1.exec(
+        "insert into 会员卡信息 (rowid, 会员卡号, 会员姓名, 积分) values (50000, 'A050', '张远', 1)");
+    ListForm f(shell, dm.ADOQuery5);
+    f.grid.stepMs = 0;
+    dm.ADOQuery5.openInWindows(
+        "select * from 会员卡信息 where rowid between ? and ? and (会员姓名 like ?) order by rowid", "会员卡信息",
+        {"%张%"});
+    EXPECT_EQ(dm.ADOQuery5.fetchedCount(), 1);
+    shell.runTimers();
+    EXPECT_TRUE(dm.ADOQuery5.complete());
+    EXPECT_EQ(cards(dm.ADOQuery5), QStringList({"A001", "A050"}));
 }

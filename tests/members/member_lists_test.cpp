@@ -3,6 +3,7 @@
 
 #include "members_env.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -30,11 +31,13 @@ QStringList footerCells(const kit::DataGrid& grid) {
     return cells;
 }
 
+// Types a search and pauses: the search runs after the pause.
 void search(Txinhuiyuan& list, const QString& column, const QString& text) {
     list.searchColumn.choose(int(list.searchColumn.items().indexOf(column)));
     list.moveFocusTo(list.searchText);
     list.searchText.selectAll();
     list.typeText(text.isEmpty() ? QStringLiteral("\b") : text);
+    dynamic_cast<testing_support::FakeShell&>(list.shell()).runTimers();
 }
 
 } // namespace
@@ -67,19 +70,20 @@ TEST_F(MemberListFixture, BothListsOpenWithEveryMemberAndTheFooter) {
     EXPECT_EQ(shell.childWindows().size(), 2u);
 }
 
-TEST_F(MemberListFixture, TheQuickSearchNarrowsTheListWithEachKeystroke) {
+TEST_F(MemberListFixture, TheQuickSearchNarrowsTheListAtEachPauseInTyping) {
     addMember({.card = "A001", .name = "张三", .points = 10, .address = "打五折50%区"});
     addMember({.card = "A002", .name = "张三丰", .points = 20, .address = "5000号"});
     addMember({.card = "A003", .name = "李四", .points = 40});
     conn().exec("update 会员卡信息 set 地址=null where 会员卡号='A003'");
     Txinhuiyuan& list = openMemberList();
 
-    // Each keystroke searches again: the footer count after each one.
+    // A pause after each keystroke searches again: the footer count after each one.
     list.searchColumn.choose(1); // 会员姓名
     list.moveFocusTo(list.searchText);
     QStringList counts;
     for (QChar ch : QStringLiteral("张三丰\b\b")) {
         list.typeText(QString(ch));
+        shell.runTimers();
         counts << list.memberGrid.footer().value(1);
     }
     EXPECT_EQ(counts, QStringList({"2", "2", "1", "2", "2"}));
@@ -99,6 +103,31 @@ TEST_F(MemberListFixture, TheQuickSearchNarrowsTheListWithEachKeystroke) {
         EXPECT_EQ(shownCards(list.memberGrid), s.cards) << qPrintable(s.column + " " + s.typed);
     }
     EXPECT_TRUE(shell.messages.empty());
+}
+
+// Typing without a pause holds nothing up: the list stays as it was until
+// the pause, and then only the text typed last is searched.
+TEST_F(MemberListFixture, ANewerKeystrokeCancelsTheSearchNotYetRun) {
+    addMember({.card = "A001", .name = "张三"});
+    addMember({.card = "A002", .name = "张三丰"});
+    addMember({.card = "A003", .name = "李四"});
+    Txinhuiyuan& list = openMemberList();
+    list.searchColumn.choose(1); // 会员姓名
+    list.moveFocusTo(list.searchText);
+    int opened = 0;
+    const int id = dm().ADOQuery5.addListener([&](db::Query::Change c) { opened += c == db::Query::Change::Opened; });
+    list.typeText("张三丰");
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A001", "A002", "A003"}));
+    shell.runTimers();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A002"}));
+
+    // A list closed before the pause searches nothing.
+    list.typeText("\b");
+    list.close();
+    EXPECT_NO_THROW(shell.runTimers());
+    EXPECT_EQ(opened, 1);
+    dm().ADOQuery5.removeListener(id);
 }
 
 TEST_F(MemberListFixture, TheTwoListsShowOneResultSet) {
@@ -301,4 +330,72 @@ TEST(MemberOverview, RefusesMissingOrNonNumberConditionsBeforeAnythingRuns) {
         EXPECT_EQ(shownCards(f.memberGrid), QStringList({"A", "B"})) << c.what << ": the list stays";
         EXPECT_EQ(env.dm().ADOQuery5.sql(), "select * from 会员卡信息") << c.what;
     }
+}
+
+// A list longer than its first screen: two rows at once here, the rest on
+// the window's timer. Saves and deletes re-read only what is shown; the
+// footer, the export and the rows come out as with a list read at once.
+struct LongMemberListFixture : MemberListFixture {
+    LongMemberListFixture() {
+        for (int i = 1; i <= 6; ++i)
+            addMember({.card = QStringLiteral("A00%1").arg(i), .name = QStringLiteral("会员%1").arg(i), .points = i});
+        dm().ADOQuery5.beginSteps(2);
+    }
+    ~LongMemberListFixture() override { dm().ADOQuery5.endSteps(); }
+};
+
+TEST_F(LongMemberListFixture, TheFooterWaitsForTheLastRow) {
+    Txinhuiyuan& list = openMemberList();
+    EXPECT_EQ(dm().ADOQuery5.fetchedCount(), 2);
+    EXPECT_EQ(footerCells(list.memberGrid), QStringList({"0:合计数量", "6:合计积分"}));
+    shell.runTimers();
+    EXPECT_EQ(footerCells(list.memberGrid), QStringList({"0:合计数量", "1:6", "6:合计积分", "7:21"}));
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A001", "A002", "A003", "A004", "A005", "A006"}));
+}
+
+TEST_F(LongMemberListFixture, ADeleteBeyondTheFirstScreenKeepsTheRowAndReadsOnlyUpToIt) {
+    Txinhuiyuan& list = openMemberList();
+    dm().ADOQuery5.moveTo(4); // scrolled down to A005
+    list.deleteButton.click();
+    EXPECT_EQ(shell.lastMessage(), "会员删除成功！");
+    EXPECT_EQ(dm().ADOQuery5.fieldByName("会员卡号").asString(), "A006");
+    EXPECT_LT(dm().ADOQuery5.fetchedCount(), 6) << "the rest comes on the timer";
+    shell.runTimers();
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A001", "A002", "A003", "A004", "A006"}));
+    EXPECT_EQ(footerCells(list.memberGrid), QStringList({"0:合计数量", "1:5", "6:合计积分", "7:16"}));
+}
+
+TEST_F(LongMemberListFixture, AModifyWhileTheListIsReadCommitsAndTheListShowsIt) {
+    Txinhuiyuan& list = openMemberList();
+    ASSERT_FALSE(dm().ADOQuery5.complete());
+    list.memberGrid.selectRow(1);
+    inModifyDialog(list, [](members::Txiugaihuiyuan& d) {
+        retype(d, d.memberName, "改名");
+        d.saveButton.click();
+    });
+    EXPECT_EQ(shell.lastMessage(), "修改会员信息成功！");
+    EXPECT_EQ(count("select * from 会员卡信息 where 会员姓名='改名'"), 1);
+    EXPECT_EQ(dm().ADOQuery5.fetchedCount(), 2) << "the save re-reads the first screen only";
+    shell.runTimers();
+    EXPECT_EQ(shownCards(list.memberGrid).size(), 6);
+    EXPECT_EQ(dm().ADOQuery5.result().text(1, dm().ADOQuery5.result().columnIndex("会员姓名")), "改名");
+}
+
+// An export waits for every row; cancelled while it waits, it writes no file.
+TEST_F(LongMemberListFixture, AnExportWritesEveryRowOrNoFileWhenCancelled) {
+    Txinhuiyuan& list = openMemberList();
+    list.memberGrid.stepRows = 1;
+    const QString target = home.file("members");
+    shell.fileChoices = {kit::FileChoice{target, 1}};
+    shell.cancelProgressAfterSteps = 0;
+    list.exportButton.click();
+    EXPECT_FALSE(QFileInfo::exists(target + ".csv"));
+    EXPECT_TRUE(shell.messages.empty());
+
+    shell.fileChoices = {kit::FileChoice{target, 1}};
+    list.exportButton.click();
+    EXPECT_EQ(shell.messageTexts(), QStringList{"导出数据成功！"});
+    QFile file(target + ".csv");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(file.readAll()).count("A00"), 6);
 }

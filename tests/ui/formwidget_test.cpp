@@ -180,6 +180,20 @@ TEST_F(Rendered, TheGridShowsTheQueryAndFollowsAReopen) {
     EXPECT_EQ(table()->model()->rowCount(), 0);
 }
 
+// A query read in steps: the grid shows the first screen, and the rows read
+// on the window's timer join at the end without moving the current row.
+TEST_F(Rendered, RowsReadInStepsJoinTheGridAtTheEnd) {
+    data.dm1.ADOQuery3.beginSteps(2);
+    data.openGifts();
+    EXPECT_EQ(table()->model()->rowCount(), 2);
+    data.dm1.ADOQuery3.moveTo(1);
+    for (int i = 0; i < 200 && table()->model()->rowCount() < 5; ++i) QTest::qWait(5);
+    EXPECT_EQ(table()->model()->rowCount(), 5);
+    EXPECT_EQ(cell(4, 0), QStringLiteral("礼品5"));
+    EXPECT_EQ(table()->currentIndex().row(), 1);
+    data.dm1.ADOQuery3.endSteps();
+}
+
 TEST_F(Rendered, AClickOnATitleSortsAndMarksIt) {
     clickTitle(2);
     EXPECT_EQ(cell(0, 2), "100");
