@@ -68,9 +68,27 @@ void exportGrid(Shell& shell, const DataGrid& grid, const QString& defaultName, 
     }
     // Every row goes into the file; a cancelled read writes nothing.
     if (!grid.readAllRows()) return;
+    // Writing a million rows takes seconds: progress as the rows are read
+    // (a writer may read them more than once). A cancel stops the writer
+    // before its file replaces anything.
+    struct Cancelled {};
+    auto progress = shell.beginProgress(QStringLiteral("导出数据"), QStringLiteral("正在导出数据……"), true);
+    ExportTable table = exportTable(grid);
+    table.cell = [cell = table.cell, rows = table.rows, &progress, lastRow = qsizetype(-1)](qsizetype row,
+                                                                                              int col) mutable {
+        if (row != lastRow) {
+            lastRow = row;
+            if (row % 256 == 0 && !progress->step(row, rows)) throw Cancelled{};
+        }
+        return cell(row, col);
+    };
     try {
-        writeExportFile(exportFormatForType(type), exportTable(grid), path);
+        writeExportFile(exportFormatForType(type), table, path);
+        progress.reset(); // the dialog goes before the message comes
+    } catch (const Cancelled&) {
+        return;
     } catch (const ExportError& e) {
+        progress.reset();
         shell.message(
             QStringLiteral("导出数据失败！\n文件：%1\n原因：%2").arg(QDir::toNativeSeparators(e.path()), e.reason()),
             QStringLiteral("错误"), Icon::Error);

@@ -673,6 +673,29 @@ TEST_F(GridExport, WritesTheShownColumnsInTheGridsOrderAndAddsTheExtension) {
     EXPECT_EQ(shell.messages[0].icon, Icon::Information);
 }
 
+// Writing shows its progress; 取消 while the rows are written leaves no
+// file (not even an older one replaced) and no message.
+TEST_F(GridExport, WritingShowsProgressAndACancelLeavesTheOldFile) {
+    QFile old(out.file("会员.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    for (const bool cancel : {true, false}) {
+        shell.messages.clear();
+        shell.progress.clear();
+        shell.answers = {Answer::Yes};
+        shell.fileChoices = {FileChoice{out.file("会员"), 1}};
+        if (cancel) shell.cancelProgressAfterSteps = 0;
+        exportGrid(shell, form->grid, QStringLiteral("会员资料"));
+        ASSERT_FALSE(shell.progress.empty());
+        EXPECT_EQ(shell.progress.back().title, "导出数据");
+        EXPECT_TRUE(shell.progress.back().closed);
+        EXPECT_EQ(shell.messages.size(), cancel ? 1u : 2u) << shell.messageTexts().join('|').toStdString();
+        EXPECT_EQ(readAll(out.file("会员.csv")) == "old", cancel);
+        EXPECT_EQ(outFiles(), QStringList{"会员.csv"});
+    }
+}
+
 TEST_F(GridExport, WorkbookOfTheGridWithTheScreensOwnMessage) {
     shell.fileChoices = {FileChoice{out.file("list.XLS"), 4}};
     exportGrid(shell, form->grid, QStringLiteral("会员资料"), QStringLiteral("导出成功"), QStringLiteral("系统提示"));
