@@ -143,18 +143,34 @@ protected:
         const int x0 = table_->viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
         const QRect strip(x0, 0, table_->viewport()->width(), height());
         p.setClipRect(strip);
-        p.fillRect(strip, color.isValid() ? color : QColor(Qt::yellow));
+        const QColor fill = color.isValid() ? color : QColor(Qt::yellow);
+        p.fillRect(strip, fill);
+        auto cellAt = [&](int i) {
+            return QRect(x0 + header->sectionViewportPosition(i), 0, header->sectionSize(i), height());
+        };
         p.setPen(palette().color(QPalette::Mid));
-        for (int i = 0; i < header->count(); ++i) {
-            if (header->isSectionHidden(i)) continue;
-            const QRect cell(x0 + header->sectionViewportPosition(i), 0, header->sectionSize(i), height());
-            p.setPen(palette().color(QPalette::Mid));
-            p.drawRect(cell.adjusted(0, 0, -1, -1));
-            if (i < texts.size() && !texts[i].isEmpty()) {
-                p.setPen(palette().color(QPalette::WindowText));
-                const kit::Align a = i < int(aligns.size()) ? aligns[i] : kit::Align::Center;
-                p.drawText(cell.adjusted(3, 0, -3, 0), int(alignment(a)), texts[i]);
+        for (int i = 0; i < header->count(); ++i)
+            if (!header->isSectionHidden(i)) p.drawRect(cellAt(i).adjusted(0, 0, -1, -1));
+        // A figure wider than its column runs on over the empty cells after
+        // it, as in a spreadsheet; cut, it would read as another number.
+        p.setPen(palette().color(QPalette::WindowText));
+        for (int i = 0; i < header->count() && i < texts.size(); ++i) {
+            if (header->isSectionHidden(i) || texts[i].isEmpty()) continue;
+            QRect room = cellAt(i).adjusted(3, 0, -3, 0);
+            const int needed = p.fontMetrics().horizontalAdvance(texts[i]);
+            kit::Align a = i < int(aligns.size()) ? aligns[i] : kit::Align::Center;
+            if (needed > room.width()) {
+                for (int j = header->visualIndex(i) + 1; j < header->count() && needed > room.width(); ++j) {
+                    const int next = header->logicalIndex(j);
+                    if (header->isSectionHidden(next)) continue;
+                    if (next < texts.size() && !texts[next].isEmpty()) break;
+                    room.setRight(cellAt(next).right() - 3);
+                }
+                p.fillRect(room.adjusted(-2, 1, 2, -1), fill);
+                a = kit::Align::Left;
             }
+            const QString shown = p.fontMetrics().elidedText(texts[i], Qt::ElideRight, room.width());
+            p.drawText(room, int(alignment(a)), shown);
         }
     }
 
