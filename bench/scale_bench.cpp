@@ -11,6 +11,7 @@
 
 #include "db/dm1.h"
 #include "db/query.h"
+#include "db/filecopy.h"
 #include "db/schema.h"
 #include "kit/export.h"
 
@@ -311,8 +312,15 @@ int main(int argc, char** argv) {
         QFile::remove(copy);
         QFile::copy(db::databasePath(home), copy);
     });
+    // A backup must reach the disk before it counts: the same copy, flushed.
+    const double flushedCopy = bestMs(1, [&] {
+        QFile::remove(copy);
+        db::copyFileChecked(db::databasePath(home), copy);
+    });
     std::printf("| %-44s | %10.1f ms | %10.1f ms | %7.2f× | (%.0f MB)\n", "automatic backup at closing", backup,
                 fileCopy, backup / fileCopy, QFileInfo(db::databasePath(home)).size() / (1024.0 * 1024.0));
+    std::printf("| %-44s | %10.1f ms | %10.1f ms | %7.2f× |\n", "  against a copy flushed to disk", backup,
+                flushedCopy, backup / flushedCopy);
     QFile::remove(target);
     QFile::remove(copy);
 

@@ -284,13 +284,14 @@ void Connection::backupTo(const QString& path, const QByteArray& key, const Copy
     const QString temp = path + QStringLiteral(".part");
     removeDatabaseFiles(temp);
     try {
+        const int pageSize = this->pageSize();
         if (key != key_ || !copyFiles(temp, progress)) {
             removeDatabaseFiles(temp);
-            copyPageByPage(temp, key, progress);
+            copyPageByPage(temp, key, pageSize, progress);
         }
-        // The copy must open with the key; it becomes one self-contained
-        // file, not a database in WAL mode.
-        sqlite3* copy = openKeyed(temp, key, SQLITE_OPEN_READWRITE);
+        // The copy must open with the key (tried first with the page size it
+        // has); it becomes one self-contained file, not a database in WAL mode.
+        sqlite3* copy = openKeyed(temp, key, SQLITE_OPEN_READWRITE, pageSize);
         const bool detached = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
         const QString failure = detached ? QString() : engineText(copy);
         sqlite3_close_v2(copy);
@@ -326,12 +327,16 @@ bool Connection::copyFiles(const QString& target, const CopyProgress& progress) 
     return true;
 }
 
-void Connection::copyPageByPage(const QString& target, const QByteArray& key, const CopyProgress& progress) {
+int Connection::pageSize() {
+    Stmt stmt = prepareOne(db_, QStringLiteral("PRAGMA page_size"));
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW) throw engineError(db_);
+    return sqlite3_column_int(stmt.get(), 0);
+}
+
+void Connection::copyPageByPage(const QString& target, const QByteArray& key, int pageSize,
+                                const CopyProgress& progress) {
     // An encrypted copy must have the source's page size.
-    Stmt pageSize = prepareOne(db_, QStringLiteral("PRAGMA page_size"));
-    if (sqlite3_step(pageSize.get()) != SQLITE_ROW) throw engineError(db_);
-    sqlite3* dest = openKeyed(target, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              sqlite3_column_int(pageSize.get(), 0));
+    sqlite3* dest = openKeyed(target, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, pageSize);
     QString failure;
     bool cancelled = false;
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");

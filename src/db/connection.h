@@ -99,7 +99,8 @@ private:
     [[noreturn]] void fail(const QString& what) const;
     void checkTables(const QStringList& tables);
     bool copyFiles(const QString& target, const CopyProgress& progress);
-    void copyPageByPage(const QString& target, const QByteArray& key, const CopyProgress& progress);
+    int pageSize();
+    void copyPageByPage(const QString& target, const QByteArray& key, int pageSize, const CopyProgress& progress);
 
     friend class Statement;
     void giveBack(sqlite3_stmt* stmt, const QString& sql);

@@ -123,7 +123,9 @@ TEST_F(StepsTest, ASaveCommitsUnderAPendingStatementAndTheQueryReopens) {
             db::Transaction tx(conn);
             insert(QStringLiteral("000"), 1);
             conn.exec(QStringLiteral("DELETE FROM m WHERE 卡号='070'"));
-            if (commit) EXPECT_NO_THROW(tx.commit());
+            if (commit) {
+                EXPECT_NO_THROW(tx.commit());
+            }
         }
         heard.clear();
         q.fetchMore(1);
