@@ -24,7 +24,7 @@ QString resolveHome(const QStringList& arguments, const QString& executableDir) 
 }
 
 QString userDataHome() {
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // A relative XDG_DATA_HOME is ignored, as the desktop itself ignores it.
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     const QString base = !xdg.isEmpty() && QDir::isAbsolutePath(xdg)
                              ? xdg
