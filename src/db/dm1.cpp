@@ -44,4 +44,17 @@ Query* TDM1::queryByName(const QString& name) const {
     return nullptr;
 }
 
+void TDM1::searchMembers(const QString& column, const QString& text) {
+    ADOQuery7.openInWindows(
+        QStringLiteral("select 会员卡号,会员姓名,身份证号 from 会员卡信息 where rowid between ? and ? and (%1 like ?) "
+                       "order by rowid")
+            .arg(column),
+        QStringLiteral("会员卡信息"), {QStringLiteral("%") + text + QStringLiteral("%")});
+}
+
+QString TDM1::pickedMember() const {
+    return ADOQuery7.active() && !ADOQuery7.isEmpty() ? ADOQuery7.fieldByName(QStringLiteral("会员卡号")).asString()
+                                                      : QString();
+}
+
 } // namespace db

@@ -43,6 +43,14 @@ public:
     Query ADOQuery23;
     Query ADOQuery24;
 
+    // The member search of the card lookups, on ADOQuery7: card number, name
+    // and identity number of the members whose column (named by the
+    // program, never typed) contains the text, read in windows of rowids.
+    void searchMembers(const QString& column, const QString& text);
+    // The card number of the search result's current row; empty when the
+    // search found nothing.
+    QString pickedMember() const;
+
     // Every query, in declaration order; nullptr for an unknown name.
     const std::vector<Query*>& queries() const { return queries_; }
     Query* queryByName(const QString& name) const;

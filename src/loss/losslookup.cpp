@@ -143,20 +143,13 @@ void LossLookup::search(const QString& column, const kit::Edit& field) {
     const QString text = field.text();
     forget();
     clearFields(&field);
-    // The column comes from the program, never from typed text.
-    dm_.ADOQuery7.openInWindows(
-        QStringLiteral("select 会员卡号,会员姓名,身份证号 from 会员卡信息 where rowid between ? and ? and (%1 like ?) "
-                       "order by rowid")
-            .arg(column),
-        QStringLiteral("会员卡信息"), {QStringLiteral("%") + text + QStringLiteral("%")});
+    dm_.searchMembers(column, text);
     searchBox.setVisible(true);
     searchGrid.setFocus();
 }
 
 void LossLookup::pick() {
-    const QString card = dm_.ADOQuery7.active() && !dm_.ADOQuery7.isEmpty()
-                             ? dm_.ADOQuery7.fieldByName(QStringLiteral("会员卡号")).asString()
-                             : QString();
+    const QString card = dm_.pickedMember();
     if (diff_.replacedCheckOnPick && refuseReplacedCard(card)) return;
     searchBox.setVisible(false);
     forget();
