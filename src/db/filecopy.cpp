@@ -58,23 +58,39 @@ void copyFileChecked(const QString& from, const QString& to, const CopyProgress&
     if (target.get() < 0) failOn(QStringLiteral("无法写入文件"), to, errno);
 
     const qint64 total = info.st_size;
-    std::vector<char> buffer(std::size_t(4) << 20);
     qint64 done = 0;
+    // The kernel copies between the files itself (no trip through this
+    // process's memory); where it cannot, the bytes are read and written.
+    bool inKernel = true;
+    std::vector<char> buffer;
     for (;;) {
-        const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            failOn(QStringLiteral("无法读取文件"), from, errno);
+        ssize_t got = -1;
+        if (inKernel) {
+            got = ::copy_file_range(source.get(), nullptr, target.get(), nullptr, std::size_t(32) << 20, 0);
+            if (got < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) &&
+                done == 0) {
+                inKernel = false;
+                continue;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) failOn(QStringLiteral("无法写入文件"), to, errno);
+        } else {
+            if (buffer.empty()) buffer.resize(std::size_t(4) << 20);
+            got = ::read(source.get(), buffer.data(), buffer.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                failOn(QStringLiteral("无法读取文件"), from, errno);
+            }
+            for (ssize_t written = 0; written < got;) {
+                const ssize_t n = ::write(target.get(), buffer.data() + written, std::size_t(got - written));
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    failOn(QStringLiteral("无法写入文件"), to, errno);
+                }
+                written += n;
+            }
         }
         if (got == 0) break;
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t n = ::write(target.get(), buffer.data() + written, std::size_t(got - written));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                failOn(QStringLiteral("无法写入文件"), to, errno);
-            }
-            written += n;
-        }
         done += got;
         if (progress && !progress(done, total)) throw Cancelled();
     }
