@@ -4,6 +4,7 @@
 // Usage: gifts_shots [folder]   (default /tmp/shots); runs offscreen.
 
 #include "gifts/install.h"
+#include "standin_windows.h"
 #include "gifts/tkucuntixing.h"
 #include "gifts/truku.h"
 #include "program_env.h"
@@ -16,18 +17,8 @@
 
 namespace {
 
-bool shoot(kit::Form& form, const QString& path) {
-    ui::FormWidget view(form);
-    view.setWindowTitle(form.caption());
-    view.resize(view.sizeHint());
-    view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
-    QApplication::processEvents();
-    const bool ok = view.grab().save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "FAILED", qPrintable(path), view.width(), view.height());
-    view.detach();
-    return ok;
-}
+using testing_support::ShotsApp;
+bool shoot(kit::Form& form, const QString& path) { return ShotsApp::shoot(form, path); }
 
 } // namespace
 
@@ -38,6 +29,7 @@ int main(int argc, char** argv) {
 
     testing_support::ProgramEnv env;
     gifts::install(env.program);
+    testing_support::registerStandIns(env.main(), {"Tshengri"}); // the birthday reminder also opens at start
     env.conn().exec(
         QStringLiteral("insert into 礼品入库记录 (礼品名称, 单位, 数量, 备注, 日期, 需要积分, 经手人) values "
                        "('不锈钢保温杯', '个', 20, '华丰供货', '2026-03-01', 120, '0001'), "

@@ -13,21 +13,8 @@
 
 namespace {
 
-bool shoot(kit::Form& form, const QString& path) {
-    ui::FormWidget view(form);
-    view.setWindowTitle(form.caption());
-    // As the frame opens a child window: at least its form's least size.
-    QSize size = view.sizeHint();
-    if (form.minimumSize) size = size.expandedTo(QSize(form.minimumSize->first, form.minimumSize->second));
-    view.resize(size);
-    view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
-    QApplication::processEvents();
-    const bool ok = view.grab().save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "FAILED", qPrintable(path), view.width(), view.height());
-    view.detach();
-    return ok;
-}
+using testing_support::ShotsApp;
+bool shoot(kit::Form& form, const QString& path) { return ShotsApp::shoot(form, path); }
 
 } // namespace
 

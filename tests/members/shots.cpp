@@ -18,18 +18,8 @@
 
 namespace {
 
-bool shoot(kit::Form& form, const QString& path) {
-    ui::FormWidget view(form);
-    view.setWindowTitle(form.caption());
-    view.resize(view.sizeHint()); // as a child window of the frame gets it (no screen clamp)
-    view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
-    QApplication::processEvents();
-    const bool ok = view.grab().save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "FAILED", qPrintable(path), view.width(), view.height());
-    view.detach();
-    return ok;
-}
+using testing_support::ShotsApp;
+bool shoot(kit::Form& form, const QString& path) { return ShotsApp::shoot(form, path); }
 
 } // namespace
 

@@ -16,16 +16,7 @@
 namespace {
 
 bool shoot(kit::Form& form, const QString& path) {
-    ui::FormWidget view(form);
-    view.setWindowTitle(form.caption());
-    view.resize(view.sizeHint().expandedTo(QSize(900, 420)));
-    view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
-    QApplication::processEvents();
-    const bool ok = view.grab().save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "FAILED", qPrintable(path), view.width(), view.height());
-    view.detach();
-    return ok;
+    return testing_support::ShotsApp::shoot(form, path, QSize(900, 420));
 }
 
 } // namespace

@@ -3,11 +3,16 @@
 // (not a test): offscreen unless told otherwise, the program's Chinese faces,
 // and the folder named on the command line (default /tmp/shots).
 
+#include "kit/form.h"
 #include "ui/fonts.h"
+#include "ui/formwidget.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSize>
 #include <QString>
+#include <QTest>
+#include <cstdio>
 
 namespace testing_support {
 
@@ -20,6 +25,23 @@ public:
         QDir().mkpath(folder_);
     }
     const QString& folder() const { return folder_; }
+
+    // Shows the form as the frame opens a child window (at least its form's
+    // least size, and at least atLeast), saves its picture and says so.
+    static bool shoot(kit::Form& form, const QString& path, QSize atLeast = {}) {
+        ui::FormWidget view(form);
+        view.setWindowTitle(form.caption());
+        QSize size = view.sizeHint().expandedTo(atLeast);
+        if (form.minimumSize) size = size.expandedTo(QSize(form.minimumSize->first, form.minimumSize->second));
+        view.resize(size);
+        view.show();
+        (void)QTest::qWaitForWindowExposed(&view);
+        QApplication::processEvents();
+        const bool ok = view.grab().save(path);
+        std::printf("%s %s (%dx%d)\n", ok ? "saved" : "FAILED", qPrintable(path), view.width(), view.height());
+        view.detach();
+        return ok;
+    }
 
 private:
     // Runs before the application object exists, which reads the platform.
