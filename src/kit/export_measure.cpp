@@ -7,7 +7,9 @@ namespace kit {
 namespace {
 
 // East Asian wide and fullwidth characters (CJK, kana, Hangul, fullwidth forms).
-bool isWide(char32_t u) {
+// Most texts are Latin letters and digits: one comparison settles those.
+inline bool isWide(char32_t u) {
+    if (u < 0x1100) return false;
     return (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF && u != 0x303F) ||
            (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) ||
            (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6) || (u >= 0x20000 && u <= 0x3FFFD);
@@ -45,6 +47,15 @@ int textWidth(QStringView text, int narrow, int wide) {
     int widest = 0;
     forEachLine(text, narrow, wide, [&](int w) { widest = std::max(widest, w); });
     return widest;
+}
+
+TextExtent textExtent(QStringView text) {
+    TextExtent e{0, 0};
+    forEachLine(text, 1, 2, [&](int w) {
+        e.widest = std::max(e.widest, w);
+        ++e.lines;
+    });
+    return e;
 }
 
 int wrappedLines(QStringView text, int width) {

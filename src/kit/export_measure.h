@@ -12,6 +12,14 @@ namespace kit {
 // width of a narrow and of a wide character in some unit, in that unit.
 int textWidth(QStringView text, int narrow = 1, int wide = 2);
 
+// The width of the text's widest line, in character cells, and its number
+// of lines (each line break starts one), in one reading.
+struct TextExtent {
+    int widest = 0;
+    int lines = 1;
+};
+TextExtent textExtent(QStringView text);
+
 // The lines the text takes in a column the given number of cells wide: each
 // line break starts a new line and a line wider than the column wraps. At
 // least one.

@@ -8,9 +8,11 @@
 // blocks of 32 with a DBCELL record each, indexed by the INDEX record at the
 // start of the worksheet, as Excel itself writes them.
 //
-// The table is read twice: once to collect the distinct texts and measure
-// the columns, once to write the cells. Only the distinct texts are held in
-// memory.
+// The table is read once to collect the distinct texts, measure the columns
+// and plan each cell; the cells are then written from the plan, reading the
+// table again only for the rows that may wrap and for the texts written in
+// their cells. In memory: the distinct texts, two bits a cell, and the
+// number cells' values and the repeated texts' indexes.
 //
 // The title row is bold. Each column is as wide as its widest text, up to
 // 40 characters; text cells wrap, and a row whose texts take several lines
@@ -35,6 +37,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -131,56 +134,117 @@ private:
 };
 
 // The distinct texts of the workbook, in order of first use, with a hash
-// table of their indexes. The characters are kept in one block.
+// table of their indexes. The characters are kept in one block; each slot
+// holds a text's hash beside its index, so that a probe past another text
+// seldom has to look at that text.
 class SharedStrings {
 public:
     SharedStrings() : slots_(1024, 0) {}
 
-    quint32 add(QStringView s) {
+    // The text's index, and whether it was added now.
+    std::pair<quint32, bool> add(QStringView s) {
         const quint32 h = quint32(qHash(s));
         qsizetype slot = find(s, h);
-        if (slots_[slot]) return slots_[slot] - 1;
+        if (slots_[slot]) return {indexIn(slots_[slot]), false};
         if ((count() + 1) * 4 > quint64(slots_.size()) * 3) {
             grow();
             slot = find(s, h);
         }
         chars_.insert(chars_.end(), s.utf16(), s.utf16() + s.size());
         start_.push_back(chars_.size());
-        hash_.push_back(h);
-        slots_[slot] = count();
-        return count() - 1;
+        slots_[slot] = (quint64(h) << 32) | count();
+        return {count() - 1, true};
     }
     // -1 when the text is not in the table.
-    qint64 indexOf(QStringView s) const { return qint64(slots_[find(s, quint32(qHash(s)))]) - 1; }
-    quint32 count() const { return quint32(hash_.size()); }
+    qint64 indexOf(QStringView s) const {
+        const quint64 v = slots_[find(s, quint32(qHash(s)))];
+        return v ? qint64(indexIn(v)) : -1;
+    }
+    quint32 count() const { return quint32(start_.size() - 1); }
     QStringView at(quint32 i) const {
         return QStringView(chars_.data() + start_[i], qsizetype(start_[i + 1] - start_[i]));
     }
 
 private:
+    static quint32 indexIn(quint64 slot) { return quint32(slot) - 1; }
+    static quint32 hashIn(quint64 slot) { return quint32(slot >> 32); }
     // The slot holding the text, or the empty slot where it belongs.
     qsizetype find(QStringView s, quint32 h) const {
         const qsizetype mask = qsizetype(slots_.size()) - 1;
         for (qsizetype i = h & mask;; i = (i + 1) & mask) {
-            const quint32 v = slots_[i];
-            if (!v || (hash_[v - 1] == h && at(v - 1) == s)) return i;
+            const quint64 v = slots_[i];
+            if (!v || (hashIn(v) == h && at(indexIn(v)) == s)) return i;
         }
     }
     void grow() {
-        std::vector<quint32> bigger(slots_.size() * 2, 0);
+        std::vector<quint64> bigger(slots_.size() * 2, 0);
         const qsizetype mask = qsizetype(bigger.size()) - 1;
-        for (quint32 k = 0; k < count(); ++k) {
-            qsizetype i = hash_[k] & mask;
+        for (const quint64 v : slots_) {
+            if (!v) continue;
+            qsizetype i = hashIn(v) & mask;
             while (bigger[i]) i = (i + 1) & mask;
-            bigger[i] = k + 1;
+            bigger[i] = v;
         }
         slots_.swap(bigger);
     }
 
     std::vector<char16_t> chars_;
     std::vector<std::size_t> start_{0};
-    std::vector<quint32> hash_;
-    std::vector<quint32> slots_; // 0 = empty, otherwise index + 1
+    std::vector<quint64> slots_; // 0 = empty, otherwise hash << 32 | (index + 1)
+};
+
+// What reading the table taught about each cell, in the order the cells are
+// written, so that writing them need not read the table again: two bits a
+// cell for its kind, the value of each number cell, and the index of each
+// text cell whose text was already in the table (a new text's index is the
+// next one). A text written in its cell is read again when it is written.
+class CellPlan {
+public:
+    enum Kind : quint8 { Blank, Number, NewText, KnownText };
+    static constexpr quint32 kInCell = 0xFFFFFFFF; // a known text's index: written in its cell
+
+    void blank() { push(Blank); }
+    void number(double v) {
+        push(Number);
+        numbers_.push_back(v);
+    }
+    void newText() { push(NewText); }
+    void knownText(quint32 index) {
+        push(KnownText);
+        known_.push_back(index);
+    }
+
+    // Reads the plan back, cell by cell, in the same order.
+    class Reader {
+    public:
+        explicit Reader(const CellPlan& plan) : p_(plan) {}
+        Kind kind() {
+            const quint64 i = cell_++;
+            return Kind((p_.kinds_[i / 32] >> (2 * (i % 32))) & 3);
+        }
+        double number() { return p_.numbers_[numbers_++]; }
+        quint32 newText() { return nextNew_++; }
+        quint32 knownText() { return p_.known_[known_++]; }
+
+    private:
+        const CellPlan& p_;
+        quint64 cell_ = 0;
+        std::size_t numbers_ = 0;
+        std::size_t known_ = 0;
+        quint32 nextNew_ = 0;
+    };
+
+private:
+    void push(Kind k) {
+        if (cells_ % 32 == 0) kinds_.push_back(0);
+        kinds_.back() |= quint64(k) << (2 * (cells_ % 32));
+        ++cells_;
+    }
+
+    std::vector<quint64> kinds_;
+    quint64 cells_ = 0;
+    std::vector<double> numbers_;
+    std::vector<quint32> known_;
 };
 
 // The shared string table: an SST record continued by CONTINUE records.
@@ -346,19 +410,35 @@ private:
         return v;
     }
 
+    // The first reading: the distinct texts, the column widths, the plan of
+    // every cell and the rows that may need more than one line.
     void collectStrings() {
         for (qsizetype s = 0; s < sheets_; ++s) {
             for (qsizetype r = 0; r <= rowsOn(s); ++r) {
+                bool tall = false;
                 for (int c = 0; c < cols_; ++c) {
                     const QString v = text(s, r, c);
-                    widths_[size_t(c)] = std::max(widths_[size_t(c)], std::min(kMaxColumnWidth, textWidth(v)));
-                    if (v.isEmpty() || number(s, r, c, v)) continue;
-                    if (strings_.count() < kMaxSharedStrings || v.size() > kMaxLabelChars)
-                        strings_.add(v);
-                    else if (strings_.indexOf(v) < 0)
-                        continue; // written in its cell
-                    ++references_;
+                    const TextExtent extent = textExtent(v);
+                    widths_[size_t(c)] = std::max(widths_[size_t(c)], std::min(kMaxColumnWidth, extent.widest));
+                    // A column is at least as wide as its texts up to the cap,
+                    // so only a text with a line break or beyond the cap wraps.
+                    tall = tall || extent.lines > 1 || extent.widest > kMaxColumnWidth;
+                    if (v.isEmpty()) {
+                        plan_.blank();
+                    } else if (const auto n = number(s, r, c, v)) {
+                        plan_.number(*n);
+                    } else if (strings_.count() < kMaxSharedStrings || v.size() > kMaxLabelChars) {
+                        const auto [index, added] = strings_.add(v);
+                        added ? plan_.newText() : plan_.knownText(index);
+                        ++references_;
+                    } else if (const qint64 index = strings_.indexOf(v); index >= 0) {
+                        plan_.knownText(quint32(index));
+                        ++references_;
+                    } else {
+                        plan_.knownText(CellPlan::kInCell);
+                    }
                 }
+                if (tall) tallRows_.push_back(quint64(s) * kRowsPerSheet + quint64(r));
             }
         }
     }
@@ -420,17 +500,11 @@ private:
         Data index;
         index.u32(0).u32(0).u32(quint32(rows)).u32(quint32(defColWidthPos));
         std::vector<quint64> cellStart;
-        std::vector<QString> texts; // the block's cells, row by row
         for (qsizetype b = 0; b < blocks; ++b) {
             const qsizetype from = b * kRowsPerBlock, to = std::min(rows, from + kRowsPerBlock);
-            texts.clear();
-            for (qsizetype r = from; r < to; ++r)
-                for (int c = 0; c < cols_; ++c) texts.push_back(text(sheet, r, c));
             const quint64 firstRowPos = out_.pos();
             for (qsizetype r = from; r < to; ++r) {
-                int lines = 1;
-                for (int c = 0; c < cols_; ++c)
-                    lines = std::max(lines, wrappedLines(texts[size_t((r - from) * cols_ + c)], widths_[size_t(c)]));
+                const int lines = linesOf(sheet, r);
                 // A taller row is flagged as one whose height differs from the font's.
                 const quint16 height =
                     lines > 1 ? quint16(std::min(kMaxRowHeight, lines * kLineHeight)) : kRowDefaultHeight;
@@ -447,7 +521,7 @@ private:
             cellStart.clear();
             for (qsizetype r = from; r < to; ++r) {
                 cellStart.push_back(out_.pos());
-                for (int c = 0; c < cols_; ++c) writeCell(sheet, r, c, texts[size_t((r - from) * cols_ + c)]);
+                for (int c = 0; c < cols_; ++c) writeCell(sheet, r, c);
             }
             const quint64 dbCellPos = out_.pos();
             Data db;
@@ -464,29 +538,51 @@ private:
         out_.record(kEof, QByteArrayView());
     }
 
-    void writeCell(qsizetype sheet, qsizetype row, int col, const QString& v) {
-        const auto n = v.isEmpty() ? std::nullopt : number(sheet, row, col, v);
+    // The lines the tallest text of a row takes in its column; only the rows
+    // the first reading found may be tall are read again.
+    int linesOf(qsizetype sheet, qsizetype row) {
+        const quint64 key = quint64(sheet) * kRowsPerSheet + quint64(row);
+        if (nextTallRow_ == tallRows_.size() || tallRows_[nextTallRow_] != key) return 1;
+        ++nextTallRow_;
+        int lines = 1;
+        for (int c = 0; c < cols_; ++c) lines = std::max(lines, wrappedLines(text(sheet, row, c), widths_[size_t(c)]));
+        return lines;
+    }
+
+    void writeCell(qsizetype sheet, qsizetype row, int col) {
+        const CellPlan::Kind kind = cells_.kind();
         char rec[10];
         qToLittleEndian(quint16(row), rec);
         qToLittleEndian(quint16(col), rec + 2);
-        qToLittleEndian(row == 0 ? kTitleXf : n || v.isEmpty() ? kCellXf : kTextXf, rec + 4);
-        if (v.isEmpty()) {
+        qToLittleEndian(row == 0 ? kTitleXf : kind == CellPlan::Blank || kind == CellPlan::Number ? kCellXf : kTextXf,
+                        rec + 4);
+        switch (kind) {
+        case CellPlan::Blank:
             out_.record(kBlank, QByteArrayView(rec, 6));
-        } else if (n) {
+            return;
+        case CellPlan::Number: {
             char value[14];
             std::memcpy(value, rec, 6);
-            qToLittleEndian(*n, value + 6);
+            qToLittleEndian(cells_.number(), value + 6);
             out_.record(kNumber, QByteArrayView(value, 14));
-        } else if (const qint64 i = strings_.indexOf(v); i >= 0) {
-            qToLittleEndian(quint32(i), rec + 6);
-            out_.record(kLabelSst, QByteArrayView(rec, 10));
-        } else {
-            const bool wide = std::any_of(v.begin(), v.end(), [](QChar c) { return c.unicode() > 0xFF; });
-            Data d;
-            d.bytes(QByteArrayView(rec, 6)).u16(quint16(v.size())).u8(wide ? 1 : 0);
-            for (QChar c : v) wide ? d.u16(c.unicode()) : d.u8(quint8(c.unicode()));
-            out_.record(kLabel, d);
+            return;
         }
+        case CellPlan::NewText:
+        case CellPlan::KnownText:
+            break;
+        }
+        const quint32 index = kind == CellPlan::NewText ? cells_.newText() : cells_.knownText();
+        if (index != CellPlan::kInCell) {
+            qToLittleEndian(index, rec + 6);
+            out_.record(kLabelSst, QByteArrayView(rec, 10));
+            return;
+        }
+        const QString v = text(sheet, row, col);
+        const bool wide = std::any_of(v.begin(), v.end(), [](QChar c) { return c.unicode() > 0xFF; });
+        Data d;
+        d.bytes(QByteArrayView(rec, 6)).u16(quint16(v.size())).u8(wide ? 1 : 0);
+        for (QChar c : v) wide ? d.u16(c.unicode()) : d.u8(quint8(c.unicode()));
+        out_.record(kLabel, d);
     }
 
     const ExportTable& t_;
@@ -495,6 +591,10 @@ private:
     std::vector<int> widths_; // of each column, in characters
     qsizetype sheets_ = 1;
     SharedStrings strings_;
+    CellPlan plan_;
+    CellPlan::Reader cells_{plan_}; // where writing the cells has got to in the plan
+    std::vector<quint64> tallRows_; // sheet * 65536 + row, in order
+    std::size_t nextTallRow_ = 0;
     quint64 references_ = 0;
     std::vector<quint64> sheetRefs_; // where each sheet's position goes in its BOUNDSHEET record
 };

@@ -537,11 +537,14 @@ TEST_F(ExportFiles, WorkbookOfLongTextsNeedsContinuedStringsAndDifat) {
 }
 
 // Beyond 1,048,576 distinct texts (more than FreeXL takes in the shared
-// string table) the further texts are written in their cells.
+// string table) the further texts are written in their cells, while texts
+// already in the table are still referred to there.
 TEST_F(ExportFiles, WorkbookOfMoreDistinctTextsThanTheSharedTableTakes) {
     const qsizetype n = 1100000;
-    auto text = [](qsizetype r) { return QStringLiteral("会员%1").arg(r); };
-    writeXlsFile(ExportTable{{QStringLiteral("姓名")}, n, [&](qsizetype r, int) { return text(r); }}, path("many.xls"));
+    auto text = [](qsizetype r, int c) {
+        return c == 0 ? QStringLiteral("会员%1").arg(r) : QStringLiteral("金卡%1").arg(r % 3);
+    };
+    writeXlsFile(ExportTable{{QStringLiteral("姓名"), QStringLiteral("等级")}, n, text}, path("many.xls"));
     XlsReader xls(path("many.xls"));
     ASSERT_TRUE(xls.ok());
     const unsigned sheets = xls.info(FREEXL_BIFF_SHEET_COUNT);
@@ -549,10 +552,10 @@ TEST_F(ExportFiles, WorkbookOfMoreDistinctTextsThanTheSharedTableTakes) {
     qsizetype next = 0;
     for (unsigned s = 0; s < sheets; ++s) {
         const auto [rows, cols] = xls.select(s);
-        ASSERT_EQ(cols, 1u);
+        ASSERT_EQ(cols, 2u);
         ASSERT_EQ(xls.text(0, 0), "姓名");
         for (unsigned r = 1; r < rows; ++r, ++next)
-            ASSERT_EQ(xls.text(r, 0), text(next)) << "sheet " << s << " row " << r;
+            for (int c = 0; c < 2; ++c) ASSERT_EQ(xls.text(r, c), text(next, c)) << "sheet " << s << " row " << r;
     }
     EXPECT_EQ(next, n);
 }
