@@ -333,8 +333,10 @@ int main(int argc, char** argv) {
     table.titles = all.columnNames();
     table.rows = all.rowCount();
     table.cell = [&all](qsizetype r, int c) { return all.text(r, c); };
+    // As the grid's export asks: one look at the cell's type.
     table.isNumber = [&all](qsizetype r, int c) {
-        return all.type(r, c) == db::CellType::Real || all.type(r, c) == db::CellType::Integer;
+        const db::CellType type = all.type(r, c);
+        return type == db::CellType::Real || type == db::CellType::Integer;
     };
     const QString exported = QDir(home).filePath(QStringLiteral("backup/bench-export"));
     const double xls = bestMs(1, [&] { kit::writeExportFile(kit::ExportFormat::Xls, table, exported + ".xls"); });

@@ -136,14 +136,18 @@ private:
 // The distinct texts of the workbook, in order of first use, with a hash
 // table of their indexes. The characters are kept in one block; each slot
 // holds a text's hash beside its index, so that a probe past another text
-// seldom has to look at that text.
+// seldom has to look at that text. A table of a million texts is far larger
+// than the processor's caches: the caller asks for the slots of a row's
+// texts to be fetched before it looks them up, so the waits overlap.
 class SharedStrings {
 public:
     SharedStrings() : slots_(1024, 0) {}
 
-    // The text's index, and whether it was added now.
-    std::pair<quint32, bool> add(QStringView s) {
-        const quint32 h = quint32(qHash(s));
+    static quint32 hashOf(QStringView s) { return quint32(qHash(s)); }
+    void prefetch(quint32 h) const { __builtin_prefetch(&slots_[h & (slots_.size() - 1)]); }
+
+    // The text's index, and whether it was added now; h is its hashOf.
+    std::pair<quint32, bool> add(QStringView s, quint32 h) {
         qsizetype slot = find(s, h);
         if (slots_[slot]) return {indexIn(slots_[slot]), false};
         if ((count() + 1) * 4 > quint64(slots_.size()) * 3) {
@@ -156,8 +160,8 @@ public:
         return {count() - 1, true};
     }
     // -1 when the text is not in the table.
-    qint64 indexOf(QStringView s) const {
-        const quint64 v = slots_[find(s, quint32(qHash(s)))];
+    qint64 indexOf(QStringView s, quint32 h) const {
+        const quint64 v = slots_[find(s, h)];
         return v ? qint64(indexIn(v)) : -1;
     }
     quint32 count() const { return quint32(start_.size() - 1); }
@@ -256,37 +260,40 @@ class SstWriter {
 public:
     SstWriter(BiffStream& out, quint32 total, quint32 unique, quint16 dsst) : out_(out), dsst_(dsst) {
         begin(kSst);
-        Data d;
-        d.u32(total).u32(unique);
-        rec_ += d.data();
+        qToLittleEndian(total, rec_);
+        qToLittleEndian(unique, rec_ + 4);
+        used_ = 8;
     }
 
     void add(QStringView s) {
         const bool wide = std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0xFF; });
         const qsizetype charSize = wide ? 2 : 1;
         if (room() < 3 + (s.isEmpty() ? 0 : charSize)) next();
-        if (written_++ % dsst_ == 0) buckets_.push_back({quint32(recPos_ + 4 + rec_.size()), quint16(4 + rec_.size())});
+        if (written_++ % dsst_ == 0) buckets_.push_back({quint32(recPos_ + 4 + used_), quint16(4 + used_)});
         const quint8 flags = wide ? 1 : 0;
-        Data head;
-        head.u16(quint16(s.size())).u8(flags);
-        rec_ += head.data();
+        qToLittleEndian(quint16(s.size()), rec_ + used_);
+        rec_[used_ + 2] = char(flags);
+        used_ += 3;
         for (qsizetype i = 0; i < s.size();) {
-            qsizetype n = std::min(s.size() - i, room() / charSize);
+            const qsizetype n = std::min(s.size() - i, room() / charSize);
             if (n == 0) {
                 next();
-                rec_ += char(flags);
+                rec_[used_++] = char(flags);
                 continue;
             }
-            for (const qsizetype end = i + n; i < end; ++i) {
-                const char16_t u = s[i].unicode();
-                rec_ += char(u & 0xFF);
-                if (wide) rec_ += char(u >> 8);
+            char* to = rec_ + used_;
+            if (wide) {
+                for (qsizetype k = 0; k < n; ++k, to += 2) qToLittleEndian(quint16(s[i + k].unicode()), to);
+            } else {
+                for (qsizetype k = 0; k < n; ++k) *to++ = char(s[i + k].unicode());
             }
+            used_ += n * charSize;
+            i += n;
         }
     }
 
     void finish() {
-        out_.record(id_, QByteArrayView(rec_));
+        out_.record(id_, QByteArrayView(rec_, used_));
         Data ext;
         ext.u16(dsst_);
         for (const auto& [pos, offset] : buckets_) ext.u32(pos).u16(offset).u16(0);
@@ -294,14 +301,14 @@ public:
     }
 
 private:
-    qsizetype room() const { return kMaxRecordData - rec_.size(); }
+    qsizetype room() const { return kMaxRecordData - used_; }
     void begin(quint16 id) {
         id_ = id;
         recPos_ = out_.pos();
-        rec_.clear();
+        used_ = 0;
     }
     void next() {
-        out_.record(id_, QByteArrayView(rec_));
+        out_.record(id_, QByteArrayView(rec_, used_));
         begin(kContinue);
     }
 
@@ -309,7 +316,8 @@ private:
     quint16 dsst_;
     quint16 id_ = kSst;
     quint64 recPos_ = 0;
-    QByteArray rec_;
+    char rec_[kMaxRecordData]; // the record being filled
+    qsizetype used_ = 0;
     quint32 written_ = 0;
     std::vector<std::pair<quint32, quint16>> buckets_;
 };
@@ -413,33 +421,44 @@ private:
     // The first reading: the distinct texts, the column widths, the plan of
     // every cell and the rows that may need more than one line.
     void collectStrings() {
+        std::vector<QString> texts(static_cast<size_t>(cols_));
+        std::vector<std::optional<double>> numbers(static_cast<size_t>(cols_));
+        std::vector<quint32> hashes(static_cast<size_t>(cols_));
         for (qsizetype s = 0; s < sheets_; ++s) {
             for (qsizetype r = 0; r <= rowsOn(s); ++r) {
                 bool tall = false;
                 for (int c = 0; c < cols_; ++c) {
-                    const QString v = text(s, r, c);
+                    const QString& v = texts[size_t(c)] = text(s, r, c);
                     const TextExtent extent = textExtent(v);
                     widths_[size_t(c)] = std::max(widths_[size_t(c)], std::min(kMaxColumnWidth, extent.widest));
                     // A column is at least as wide as its texts up to the cap,
                     // so only a text with a line break or beyond the cap wraps.
                     tall = tall || extent.lines > 1 || extent.widest > kMaxColumnWidth;
-                    if (v.isEmpty()) {
-                        plan_.blank();
-                    } else if (const auto n = number(s, r, c, v)) {
-                        plan_.number(*n);
-                    } else if (strings_.count() < kMaxSharedStrings || v.size() > kMaxLabelChars) {
-                        const auto [index, added] = strings_.add(v);
-                        added ? plan_.newText() : plan_.knownText(index);
-                        ++references_;
-                    } else if (const qint64 index = strings_.indexOf(v); index >= 0) {
-                        plan_.knownText(quint32(index));
-                        ++references_;
-                    } else {
-                        plan_.knownText(CellPlan::kInCell);
-                    }
+                    numbers[size_t(c)] = v.isEmpty() ? std::nullopt : number(s, r, c, v);
+                    if (v.isEmpty() || numbers[size_t(c)]) continue;
+                    hashes[size_t(c)] = SharedStrings::hashOf(v);
+                    strings_.prefetch(hashes[size_t(c)]);
                 }
+                for (int c = 0; c < cols_; ++c) planCell(texts[size_t(c)], numbers[size_t(c)], hashes[size_t(c)]);
                 if (tall) tallRows_.push_back(quint64(s) * kRowsPerSheet + quint64(r));
             }
+        }
+    }
+
+    void planCell(const QString& v, std::optional<double> number, quint32 hash) {
+        if (v.isEmpty()) {
+            plan_.blank();
+        } else if (number) {
+            plan_.number(*number);
+        } else if (strings_.count() < kMaxSharedStrings || v.size() > kMaxLabelChars) {
+            const auto [index, added] = strings_.add(v, hash);
+            added ? plan_.newText() : plan_.knownText(index);
+            ++references_;
+        } else if (const qint64 index = strings_.indexOf(v, hash); index >= 0) {
+            plan_.knownText(quint32(index));
+            ++references_;
+        } else {
+            plan_.knownText(CellPlan::kInCell);
         }
     }
 
@@ -577,12 +596,25 @@ private:
             out_.record(kLabelSst, QByteArrayView(rec, 10));
             return;
         }
-        const QString v = text(sheet, row, col);
+        // The first reading found at most 255 characters here; the record is
+        // filled in place, so a text read differently now is held to that.
+        const QString read = text(sheet, row, col);
+        const QStringView v = QStringView(read).left(kMaxLabelChars);
         const bool wide = std::any_of(v.begin(), v.end(), [](QChar c) { return c.unicode() > 0xFF; });
-        Data d;
-        d.bytes(QByteArrayView(rec, 6)).u16(quint16(v.size())).u8(wide ? 1 : 0);
-        for (QChar c : v) wide ? d.u16(c.unicode()) : d.u8(quint8(c.unicode()));
-        out_.record(kLabel, d);
+        char label[9 + 2 * kMaxLabelChars];
+        std::memcpy(label, rec, 6);
+        qToLittleEndian(quint16(v.size()), label + 6);
+        label[8] = wide ? 1 : 0;
+        char* to = label + 9;
+        for (QChar c : v) {
+            if (wide) {
+                qToLittleEndian(c.unicode(), to);
+                to += 2;
+            } else {
+                *to++ = char(c.unicode());
+            }
+        }
+        out_.record(kLabel, QByteArrayView(label, to - label));
     }
 
     const ExportTable& t_;
