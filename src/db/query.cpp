@@ -66,8 +66,12 @@ void Query::open() {
     close();
     if (sql_.trimmed().isEmpty()) throw Error(QStringLiteral("%1: 没有 SQL 语句").arg(name_));
     if (!windowTable_.isEmpty()) {
-        const Result bounds = conn_.select(
-            QStringLiteral("select coalesce(min(rowid), 0), coalesce(max(rowid), -1) from \"%1\"").arg(windowTable_));
+        // Each bound in its own subquery: one seek each (a single select of
+        // both min and max would read every row).
+        const Result bounds =
+            conn_.select(QStringLiteral("select coalesce((select min(rowid) from \"%1\"), 0), "
+                                        "coalesce((select max(rowid) from \"%1\"), -1)")
+                             .arg(windowTable_));
         nextRowid_ = qint64(bounds.number(0, 0));
         lastRowid_ = qint64(bounds.number(0, 1));
         // The columns come from the statement itself, even with no window to read.
