@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -245,10 +246,11 @@ private:
         ++cells_;
     }
 
-    std::vector<quint64> kinds_;
+    // In blocks (a deque), so that growing never copies what is held.
+    std::deque<quint64> kinds_;
     quint64 cells_ = 0;
-    std::vector<double> numbers_;
-    std::vector<quint32> known_;
+    std::deque<double> numbers_;
+    std::deque<quint32> known_;
 };
 
 // The shared string table: an SST record continued by CONTINUE records.
