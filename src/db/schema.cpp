@@ -160,8 +160,11 @@ PRAGMA user_version = 1;
 // with the schema and an older one when it opens (ensureIndexes). They serve
 // the duplicate identity number check, the member overview's filters, the
 // address drop-down, the card lookup's history figures (which read their
-// columns from the index alone) and the monthly business figures (a year's
-// rows of one reason read in date order from the index alone).
+// columns from the index alone), the monthly business figures (a year's
+// rows of one reason read in date order from the index alone) and the
+// birthday reminder's list of members who stopped buying (each member's last
+// purchase read in the index's order, so its first rows come without sorting
+// every purchase first).
 const char* const kLaterIndexesSql = R"sql(
 CREATE INDEX IF NOT EXISTS 会员卡信息_身份证号 ON 会员卡信息(身份证号);
 CREATE INDEX IF NOT EXISTS 会员卡信息_卡类别 ON 会员卡信息(卡类别);
@@ -172,6 +175,7 @@ CREATE INDEX IF NOT EXISTS 流水记录_会员卡号_增减原因_增减积分 O
 CREATE INDEX IF NOT EXISTS 消费记录_会员卡号_增减原因_日期_时间_编号_商品 ON 消费记录(会员卡号, 增减原因, 日期, 时间, 编号, 商品);
 CREATE INDEX IF NOT EXISTS 流水记录_增减原因_日期_增减积分 ON 流水记录(增减原因, 日期, 增减积分);
 CREATE INDEX IF NOT EXISTS 消费记录_增减原因_日期_消费金额 ON 消费记录(增减原因, 日期, 消费金额);
+CREATE INDEX IF NOT EXISTS 消费记录_会员卡号_会员姓名_日期 ON 消费记录(会员卡号, 会员姓名, 日期);
 )sql";
 
 void removeDatabaseFiles(const QString& path) {

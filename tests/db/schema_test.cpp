@@ -235,7 +235,8 @@ TEST_F(InstallationTest, AnOlderDatabaseGainsTheLaterIndexesWhenItOpens) {
                                QStringLiteral("流水记录_会员卡号_增减原因_增减积分"),
                                QStringLiteral("消费记录_会员卡号_增减原因_日期_时间_编号_商品"),
                                QStringLiteral("流水记录_增减原因_日期_增减积分"),
-                               QStringLiteral("消费记录_增减原因_日期_消费金额")};
+                               QStringLiteral("消费记录_增减原因_日期_消费金额"),
+                               QStringLiteral("消费记录_会员卡号_会员姓名_日期")};
     for (const QString& index : later) dm.ADOConnection1.exec(QStringLiteral("DROP INDEX %1").arg(index));
     dm.ADOConnection1.exec(
         QStringLiteral("insert into 会员卡信息 (会员卡号, 身份证号) values ('1001', '110101199003071234')"));

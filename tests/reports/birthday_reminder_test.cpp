@@ -178,6 +178,21 @@ TEST_F(ReminderFixture, TheBirthdayListIsFoundThroughTheBirthdayIndex) {
     }
 }
 
+// The lapsed members' list opens with the reminder at start-up: each
+// member's last purchase is read in the order of an index holding every
+// column it needs, so the first screen never waits for a sort of every
+// purchase ever made.
+TEST_F(ReminderFixture, TheLapsedMembersAreReadInTheOrderOfAnIndex) {
+    openReminder();
+    const db::Query& q = dm().ADOQuery24;
+    db::Result plan = conn().select("explain query plan " + q.sql(), q.params());
+    QStringList details;
+    for (qsizetype row = 0; row < plan.rowCount(); ++row) details << plan.text(row, plan.columnCount() - 1);
+    const std::string all = details.join(" | ").toStdString();
+    EXPECT_TRUE(details.join(" ").contains("USING COVERING INDEX 消费记录_会员卡号_会员姓名_日期")) << all;
+    EXPECT_FALSE(details.join(" ").contains("TEMP B-TREE")) << all;
+}
+
 // 提醒 decides whether the main window opens the reminder after start-up,
 // for an operator whose menu item is enabled (permission flag 19).
 TEST(BirthdayReminderAtStart, FollowsTheCheckBoxAndThePermission) {
