@@ -397,7 +397,7 @@ public:
     }
 
     void write() {
-        collectStrings();
+        readTable();
         writeGlobals();
         for (qsizetype s = 0; s < sheets_; ++s) writeSheet(s);
     }
@@ -422,7 +422,7 @@ private:
 
     // The first reading: the distinct texts, the column widths, the plan of
     // every cell and the rows that may need more than one line.
-    void collectStrings() {
+    void readTable() {
         std::vector<QString> texts(static_cast<size_t>(cols_));
         std::vector<std::optional<double>> numbers(static_cast<size_t>(cols_));
         std::vector<quint32> hashes(static_cast<size_t>(cols_));
