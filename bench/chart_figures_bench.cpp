@@ -5,6 +5,7 @@
 // older one gets the chart indexes: run it on a copy.
 
 #include "home_generator.h"
+#include "timing.h"
 
 #include "db/dm1.h"
 #include "db/schema.h"
@@ -15,21 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-
-namespace {
-
-double bestMs(int runs, const std::function<void()>& action) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        action();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -62,7 +48,7 @@ int main(int argc, char** argv) {
                 qPrintable(conn.select(QStringLiteral("select count(*) from 消费记录")).text(0, 0)));
 
     reports::MonthlyFigures f;
-    std::printf("monthly figures of %d: %.1f ms\n", year, bestMs(3, [&] { f = reports::monthlyFigures(conn, year); }));
+    std::printf("monthly figures of %d: %.1f ms\n", year, bench::bestMs(3, [&] { f = reports::monthlyFigures(conn, year); }));
     double added = 0, amount = 0;
     qint64 members = 0;
     for (int m = 0; m < 12; ++m) {
@@ -72,10 +58,10 @@ int main(int argc, char** argv) {
     }
     std::printf("  points added %.0f, purchase amounts %.0f, new members %lld\n", added, amount,
                 static_cast<long long>(members));
-    std::printf("members per category: %.1f ms\n", bestMs(3, [&] { reports::membersPerCategory(conn); }));
-    std::printf("years offered: %.1f ms\n", bestMs(3, [&] { reports::yearsWithRecords(conn, 2026); }));
+    std::printf("members per category: %.1f ms\n", bench::bestMs(3, [&] { reports::membersPerCategory(conn); }));
+    std::printf("years offered: %.1f ms\n", bench::bestMs(3, [&] { reports::yearsWithRecords(conn, 2026); }));
     std::size_t points = 0;
-    const double lineMs = bestMs(5, [&] { points = reports::balanceHistory(conn, card).size(); });
+    const double lineMs = bench::bestMs(5, [&] { points = reports::balanceHistory(conn, card).size(); });
     std::printf("balance line of %s: %.2f ms (%zu points)\n", qPrintable(card), lineMs, points);
     return 0;
 }

@@ -5,6 +5,8 @@
 // Defaults: 200000 members, a temporary home, 3 runs (best of them).
 
 #include "home_generator.h"
+#include "result_export.h"
+#include "timing.h"
 
 #include "db/dm1.h"
 #include "db/query.h"
@@ -20,21 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-double bestMs(int runs, const std::function<void()>& action) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        action();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -55,18 +42,10 @@ int main(int argc, char** argv) {
     list.openWith(QStringLiteral("select * from 会员卡信息"));
     list.fetchAll();
     const db::Result& all = list.result();
-    kit::ExportTable table;
-    table.titles = all.columnNames();
-    table.rows = all.rowCount();
-    table.cell = [&all](qsizetype r, int c) { return all.text(r, c); };
-    // As the grid's export asks: one look at the cell's type.
-    table.isNumber = [&all](qsizetype r, int c) {
-        const db::CellType type = all.type(r, c);
-        return type == db::CellType::Real || type == db::CellType::Integer;
-    };
+    const kit::ExportTable table = bench::exportTableOf(all);
     const QString exported = QDir(home).filePath(QStringLiteral("backup/bench-export"));
-    const double xls = bestMs(runs, [&] { kit::writeExportFile(kit::ExportFormat::Xls, table, exported + ".xls"); });
-    const double csv = bestMs(runs, [&] { kit::writeExportFile(kit::ExportFormat::Csv, table, exported + ".csv"); });
+    const double xls = bench::bestMs(runs, [&] { kit::writeExportFile(kit::ExportFormat::Xls, table, exported + ".xls"); });
+    const double csv = bench::bestMs(runs, [&] { kit::writeExportFile(kit::ExportFormat::Csv, table, exported + ".csv"); });
     std::printf("%lld rows: XLS %.0f ms (%.0f MB), CSV %.0f ms (%.0f MB), %.2f×\n", static_cast<long long>(table.rows),
                 xls, QFileInfo(exported + ".xls").size() / 1048576.0, csv,
                 QFileInfo(exported + ".csv").size() / 1048576.0, xls / csv);

@@ -8,6 +8,8 @@
 // temporary home. A kept home that already holds a database is reused.
 
 #include "home_generator.h"
+#include "result_export.h"
+#include "timing.h"
 
 #include "db/dm1.h"
 #include "db/query.h"
@@ -29,17 +31,6 @@
 
 namespace {
 
-// The best of several runs, in milliseconds: the machine is shared.
-double bestMs(int runs, const std::function<void()>& action) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        action();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 // Plain SQLite: prepare, bind text parameters, step through at most `limit`
 // rows touching every column as a list would, finalize. Returns the rows.
@@ -119,8 +110,8 @@ int main(int argc, char** argv) {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
     clear.close();
-    const double firstScreen = bestMs(3, [&] { list.openWith(QStringLiteral("select * from 会员卡信息")); });
-    const double firstRows = bestMs(5, [&] { rawRows(raw, "select * from 会员卡信息", {}, 40); });
+    const double firstScreen = bench::bestMs(3, [&] { list.openWith(QStringLiteral("select * from 会员卡信息")); });
+    const double firstRows = bench::bestMs(5, [&] { rawRows(raw, "select * from 会员卡信息", {}, 40); });
     row("member list / overview: first screen", firstScreen, firstRows);
     // The steps as a grid takes them: 2,000 rows or 25 ms, whichever first.
     const auto readInSteps = [&](db::Query& q) {
@@ -134,11 +125,11 @@ int main(int argc, char** argv) {
         return longest;
     };
     double longestStep = 0;
-    const double wholeList = bestMs(1, [&] {
+    const double wholeList = bench::bestMs(1, [&] {
         list.openWith(QStringLiteral("select * from 会员卡信息"));
         longestStep = readInSteps(list);
     });
-    const double fullScan = bestMs(1, [&] { rawRows(raw, "select * from 会员卡信息"); });
+    const double fullScan = bench::bestMs(1, [&] { rawRows(raw, "select * from 会员卡信息"); });
     row("  longest step reading the rest", longestStep, 0);
     row("  every row read, in steps", wholeList, fullScan);
     std::printf("| %-44s | %10.1f MB | %13s | peak %.0f MB |\n", "member list held in memory",
@@ -158,8 +149,8 @@ int main(int argc, char** argv) {
             {card, QStringLiteral("ID") + card});
         tx.commit();
     };
-    const double save = bestMs(5, addOne);
-    const double insert = bestMs(5, [&] {
+    const double save = bench::bestMs(5, addOne);
+    const double insert = bench::bestMs(5, [&] {
         const QByteArray card = bench::cardNumberOf(next++).toUtf8();
         sqlite3_exec(raw, "begin", nullptr, nullptr, nullptr);
         sqlite3_stmt* stmt = nullptr;
@@ -172,11 +163,11 @@ int main(int argc, char** argv) {
         sqlite3_exec(raw, "commit", nullptr, nullptr, nullptr);
     });
     row("add a member (save)", save, insert);
-    const double addClose = bestMs(3, [&] { list.open(); });
+    const double addClose = bench::bestMs(3, [&] { list.open(); });
     row("  add dialog closing: list read again", addClose, insert);
     // Modifying a member: the update, then the list read again (as its save
     // does: its first screen; the rest follows in steps).
-    const double modify = bestMs(3, [&] {
+    const double modify = bench::bestMs(3, [&] {
         db::Transaction tx(dm.ADOConnection1);
         dm.ADOall.execWith(QStringLiteral("update 会员卡信息 set 会员姓名=? where 会员卡号=?"),
                            {QStringLiteral("改名"), bench::cardNumberOf(0)});
@@ -189,7 +180,7 @@ int main(int argc, char** argv) {
     // the table; typing waits at most for its first step or one later step.
     // The results are complete once every step has run (against the scan).
     const auto quickSearch = [&](const QString& pattern, double* longest) {
-        const double opened = bestMs(1, [&] {
+        const double opened = bench::bestMs(1, [&] {
             list.openInWindows(QStringLiteral("select * from 会员卡信息 where rowid between ? and ? and "
                                               "(会员姓名 like ? escape '\\') order by rowid"),
                                QStringLiteral("会员卡信息"), {pattern});
@@ -198,8 +189,8 @@ int main(int argc, char** argv) {
     };
     for (const auto& [label, pattern] : {std::pair{"", "%会员12345%"}, std::pair{", all match", "%会员%"}}) {
         double longest = 0;
-        const double whole = bestMs(1, [&] { quickSearch(QString::fromUtf8(pattern), &longest); });
-        const double scan = bestMs(1, [&] {
+        const double whole = bench::bestMs(1, [&] { quickSearch(QString::fromUtf8(pattern), &longest); });
+        const double scan = bench::bestMs(1, [&] {
             rawRows(raw, "select * from 会员卡信息 where 会员姓名 like ? escape '\\'", {QByteArray(pattern)});
         });
         row(qPrintable(QStringLiteral("quick search%1: longest wait").arg(QString::fromUtf8(label))),
@@ -210,20 +201,20 @@ int main(int argc, char** argv) {
     // Drop-downs: the goods names offered on a goods line and the addresses.
     // The program's lists (through the index, one seek per name) and, for
     // comparison, the plain distinct statements they replaced.
-    const double goods = bestMs(3, [&] {
+    const double goods = bench::bestMs(3, [&] {
         db::readDistinct(dm.ADOall, QStringLiteral("消费记录"), QStringLiteral("商品"), QStringLiteral("商品 like ?"),
                          {QStringLiteral("%%")});
     });
-    const double goodsScan = bestMs(1, [&] {
+    const double goodsScan = bench::bestMs(1, [&] {
         db::readColumn(dm.ADOall, QStringLiteral("select distinct 商品 from 消费记录 where 商品 like ? order by 商品 "),
                        QStringLiteral("商品"), {QStringLiteral("%%")});
     });
     row("goods drop-down, per goods line", goods, 0);
     row("  (the distinct scan it replaced)", goodsScan, 0);
-    const double addresses = bestMs(3, [&] {
+    const double addresses = bench::bestMs(3, [&] {
         db::readDistinct(dm.ADOall, QStringLiteral("会员卡信息"), QStringLiteral("地址"), QStringLiteral("地址 <> ''"));
     });
-    const double addressScan = bestMs(1, [&] {
+    const double addressScan = bench::bestMs(1, [&] {
         db::readColumn(dm.ADOall, QStringLiteral("select distinct 地址 from 会员卡信息"), QStringLiteral("地址"));
     });
     row("address drop-down", addresses, 0);
@@ -249,8 +240,8 @@ int main(int argc, char** argv) {
         for (const QByteArray& p : f.params) params.emplace_back(QString::fromUtf8(p));
         // Points compare as numbers, as the overview binds them.
         if (QByteArray(f.sql).contains("积分")) params = {100.5, 100.5};
-        const double program = bestMs(3, [&] { list.openWith(QString::fromUtf8(f.sql), params); });
-        const double floor = bestMs(3, [&] {
+        const double program = bench::bestMs(3, [&] { list.openWith(QString::fromUtf8(f.sql), params); });
+        const double floor = bench::bestMs(3, [&] {
             sqlite3_stmt* stmt = nullptr;
             sqlite3_prepare_v2(raw, f.sql, -1, &stmt, nullptr);
             for (int i = 0; i < f.params.size(); ++i) {
@@ -277,7 +268,7 @@ int main(int argc, char** argv) {
         "select 商品 from 消费记录 where (会员卡号 =?)and (增减原因='购物消费') "
         "order by 日期 desc, 时间 desc, 编号 desc, rowid desc limit 1",
     };
-    const double lookup = bestMs(3,
+    const double lookup = bench::bestMs(3,
                                  [&] {
                                      for (int i = 0; i < lookups; ++i) {
                                          const QString card =
@@ -291,7 +282,7 @@ int main(int argc, char** argv) {
                                  }) *
                           1000.0 / lookups;
     const double lookupFloor =
-        bestMs(3,
+        bench::bestMs(3,
                [&] {
                    for (int i = 0; i < lookups; ++i) {
                        const QByteArray card =
@@ -307,13 +298,13 @@ int main(int argc, char** argv) {
     sqlite3_exec(raw, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     const QString target = QDir(home).filePath(QStringLiteral("backup/bench.bak"));
     const QString copy = QDir(home).filePath(QStringLiteral("backup/bench.copy"));
-    const double backup = bestMs(1, [&] { dm.ADOConnection1.backupTo(target, db::databaseKey()); });
-    const double fileCopy = bestMs(1, [&] {
+    const double backup = bench::bestMs(1, [&] { dm.ADOConnection1.backupTo(target, db::databaseKey()); });
+    const double fileCopy = bench::bestMs(1, [&] {
         QFile::remove(copy);
         QFile::copy(db::databasePath(home), copy);
     });
     // A backup must reach the disk before it counts: the same copy, flushed.
-    const double flushedCopy = bestMs(1, [&] {
+    const double flushedCopy = bench::bestMs(1, [&] {
         QFile::remove(copy);
         db::copyFileChecked(db::databasePath(home), copy);
     });
@@ -329,18 +320,10 @@ int main(int argc, char** argv) {
     list.openWith(QStringLiteral("select * from 会员卡信息"));
     list.fetchAll();
     const db::Result& all = list.result();
-    kit::ExportTable table;
-    table.titles = all.columnNames();
-    table.rows = all.rowCount();
-    table.cell = [&all](qsizetype r, int c) { return all.text(r, c); };
-    // As the grid's export asks: one look at the cell's type.
-    table.isNumber = [&all](qsizetype r, int c) {
-        const db::CellType type = all.type(r, c);
-        return type == db::CellType::Real || type == db::CellType::Integer;
-    };
+    const kit::ExportTable table = bench::exportTableOf(all);
     const QString exported = QDir(home).filePath(QStringLiteral("backup/bench-export"));
-    const double xls = bestMs(1, [&] { kit::writeExportFile(kit::ExportFormat::Xls, table, exported + ".xls"); });
-    const double csv = bestMs(1, [&] { kit::writeExportFile(kit::ExportFormat::Csv, table, exported + ".csv"); });
+    const double xls = bench::bestMs(1, [&] { kit::writeExportFile(kit::ExportFormat::Xls, table, exported + ".xls"); });
+    const double csv = bench::bestMs(1, [&] { kit::writeExportFile(kit::ExportFormat::Csv, table, exported + ".csv"); });
     row("XLS export of the open list (floor: CSV)", xls, csv);
     QFile::remove(exported + ".xls");
     QFile::remove(exported + ".csv");
