@@ -3,6 +3,7 @@
 #include "app/home.h"
 #include "app/settings.h"
 #include "db/error.h"
+#include "db/progresswatch.h"
 #include "db/schema.h"
 #include "kit/failurelog.h"
 
@@ -71,7 +72,14 @@ bool Program::openDatabase() {
             seedHomeFiles(home_);
             if (!main_->background.visible()) main_->setBackground(main_->backgroundPath);
         }
-        dm1_->openDatabase(home_);
+        // Indexes added by a newer version are built over every row of an
+        // older database, once: seconds at a million members, shown.
+        dm1_->openDatabase(home_, [this](const std::function<void()>& build) {
+            const auto progress = shell_.beginProgress(QStringLiteral("打开数据库"),
+                                                       QStringLiteral("正在为数据库建立索引，请稍候……"), false);
+            db::ProgressWatch watch(dm1_->ADOConnection1, [&] { return progress->step(0, 0); });
+            build();
+        });
         return true;
     } catch (const db::Error& e) {
         kit::logFailure(QStringLiteral("打开数据库 %1").arg(db::databasePath(home_)), e.message());

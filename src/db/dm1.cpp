@@ -31,11 +31,13 @@ TDM1::TDM1()
                &ADOQuery10, &ADOQuery12, &ADOQuery13, &ADOQuery14, &ADOQuery15, &ADOQuery16, &ADOQuery17, &ADOQuery18,
                &ADOQuery19, &ADOQuery20, &ADOQuery21, &ADOQuery22, &ADOQuery23, &ADOQuery24} {}
 
-void TDM1::openDatabase(const QString& home) {
+void TDM1::openDatabase(const QString& home, const IndexWork& aroundIndexBuild) {
     for (Query* q : queries_) q->close();
     ADOConnection1.close();
     ADOConnection1.open(databasePath(home), databaseKey(), false, tableNames());
-    ensureIndexes(ADOConnection1);
+    if (!laterIndexesMissing(ADOConnection1)) return;
+    const auto build = [this] { ensureIndexes(ADOConnection1); };
+    aroundIndexBuild ? aroundIndexBuild(build) : build();
 }
 
 Query* TDM1::queryByName(const QString& name) const {

@@ -5,6 +5,7 @@
 #include "db/query.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -16,8 +17,11 @@ public:
     TDM1& operator=(const TDM1&) = delete;
 
     // Closes the connection and opens the database of the home folder with
-    // the built-in key. Throws db::Error.
-    void openDatabase(const QString& home);
+    // the built-in key. Throws db::Error. An older database gains the indexes
+    // added since it was made; building them over years of rows takes
+    // seconds, so the caller may wrap that work (to show progress).
+    using IndexWork = std::function<void(const std::function<void()>& build)>;
+    void openDatabase(const QString& home, const IndexWork& aroundIndexBuild = {});
 
     Connection ADOConnection1;
     Query ADOall;

@@ -206,24 +206,27 @@ void createSchema(Connection& conn) {
     }
 }
 
-void ensureIndexes(Connection& conn) {
+bool laterIndexesMissing(Connection& conn) {
     // Each index is looked for by preparing a statement that names it: the
     // schema read when the connection opened answers, so a plain start
     // neither writes nor reads the file (nor makes its journal files).
-    const QString script = QString::fromUtf8(kLaterIndexesSql);
     static const QRegularExpression line(QStringLiteral("EXISTS (\\S+) ON (\\S+)\\("));
-    bool missing = false;
-    for (auto it = line.globalMatch(script); it.hasNext() && !missing;) {
+    for (auto it = line.globalMatch(QString::fromUtf8(kLaterIndexesSql)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QByteArray probe =
             QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2").arg(m.captured(2), m.captured(1)).toUtf8();
         sqlite3_stmt* stmt = nullptr;
-        missing = sqlite3_prepare_v2(conn.handle(), probe.constData(), -1, &stmt, nullptr) != SQLITE_OK;
+        const bool found = sqlite3_prepare_v2(conn.handle(), probe.constData(), -1, &stmt, nullptr) == SQLITE_OK;
         sqlite3_finalize(stmt);
+        if (!found) return true;
     }
-    if (!missing) return;
+    return false;
+}
+
+void ensureIndexes(Connection& conn) {
+    if (!laterIndexesMissing(conn)) return;
     Transaction tx(conn);
-    conn.execScript(script);
+    conn.execScript(QString::fromUtf8(kLaterIndexesSql));
     tx.commit();
 }
 

@@ -18,6 +18,9 @@ QStringList tableNames();
 // Creates the eleven tables and their indexes on an empty database.
 void createSchema(Connection& conn);
 
+// Whether the database lacks one of the indexes added since the first
+// databases were made.
+bool laterIndexesMissing(Connection& conn);
 // Creates, in one transaction, the indexes that databases made by earlier
 // versions lack; those that exist are left as they are.
 void ensureIndexes(Connection& conn);

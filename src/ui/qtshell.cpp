@@ -484,10 +484,29 @@ namespace {
 // A modal progress dialog shown once the work has lasted a second. Events are
 // handled only while it is shown (it then blocks input to other windows),
 // and at most every 30 ms so the work is not slowed by repainting.
+// Work that cannot be cancelled has no 取消, and neither the title bar's
+// close button nor Escape can stop it (they would cancel it like 取消 does).
+class NoCancelling : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class DialogProgress : public kit::Progress {
 public:
     DialogProgress(const QString& title, const QString& label, bool cancellable, QWidget* parent)
-        : dialog_(label, cancellable ? QStringLiteral("取消") : QString(), 0, kScale, parent) {
+        : dialog_(label, cancellable ? QStringLiteral("取消") : QString(), 0, kScale, parent),
+          cancellable_(cancellable) {
+        if (!cancellable) {
+            dialog_.setWindowFlag(Qt::WindowCloseButtonHint, false);
+            dialog_.installEventFilter(&noCancelling_);
+        }
         dialog_.setWindowTitle(title);
         dialog_.setWindowModality(Qt::ApplicationModal);
         dialog_.setMinimumDuration(1000);
@@ -500,7 +519,7 @@ public:
     ~DialogProgress() override { dialog_.close(); }
 
     bool step(qint64 done, qint64 total) override {
-        if (sinceEvents_.elapsed() < 30) return !dialog_.wasCanceled();
+        if (sinceEvents_.elapsed() < 30) return goOn();
         sinceEvents_.restart();
         if (total > 0) {
             if (dialog_.maximum() != kScale) dialog_.setRange(0, kScale);
@@ -510,12 +529,16 @@ public:
         }
         if (!dialog_.isVisible() && started_.elapsed() >= 1000) dialog_.show();
         if (dialog_.isVisible()) QCoreApplication::processEvents();
-        return !dialog_.wasCanceled();
+        return goOn();
     }
 
 private:
+    bool goOn() const { return !cancellable_ || !dialog_.wasCanceled(); }
+
     static constexpr int kScale = 1000;
+    NoCancelling noCancelling_; // declared before the dialog it watches, so it outlives it
     QProgressDialog dialog_;
+    const bool cancellable_;
     QElapsedTimer started_;
     QElapsedTimer sinceEvents_;
 };

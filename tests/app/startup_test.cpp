@@ -160,6 +160,32 @@ TEST(Startup, FirstStartInAnEmptyHomeMakesANewInstallation) {
     EXPECT_EQ(p.DM1().ADOall.fieldByName("姓名").asString(), "系统管理员");
 }
 
+// An older database gains the indexes of a newer version when it opens:
+// building them over years of rows takes a while, so it is shown; a database
+// that has them opens without a word.
+TEST(Startup, BuildingTheIndexesAnOlderDatabaseLacksIsShown) {
+    TempHome home, locks;
+    FakeShell shell;
+    {
+        Program first(shell, home.path(), locks.path());
+        ASSERT_EQ(first.start(), Program::Outcome::Running);
+        EXPECT_TRUE(shell.progress.empty()) << "a new database has every index";
+        first.DM1().ADOConnection1.exec("DROP INDEX 消费记录_会员卡号_会员姓名_日期");
+    }
+    {
+        Program older(shell, home.path(), locks.path());
+        ASSERT_EQ(older.start(), Program::Outcome::Running);
+        ASSERT_EQ(shell.progress.size(), 1u);
+        EXPECT_EQ(shell.progress[0].label, "正在为数据库建立索引，请稍候……");
+        EXPECT_FALSE(shell.progress[0].cancellable);
+        EXPECT_TRUE(shell.progress[0].closed);
+        EXPECT_FALSE(db::laterIndexesMissing(older.DM1().ADOConnection1));
+    }
+    Program again(shell, home.path(), locks.path());
+    ASSERT_EQ(again.start(), Program::Outcome::Running);
+    EXPECT_EQ(shell.progress.size(), 1u) << "nothing more to build";
+}
+
 TEST(Startup, WithoutSettingsEverythingTakesItsDefault) {
     TempHome home, locks;
     FakeShell shell;

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -141,6 +143,42 @@ TEST(ModalDialogs, StayUpWhileTheFormRefusesToCloseFromTheTitleBar) {
         dialog->close();
     });
     EXPECT_EQ(shell.showModal(form), kit::ModalResult::Cancel);
+}
+
+// Progress appears once the work has lasted a second. Work shown with 取消
+// stops when the operator presses 取消, Escape or the title bar's close
+// button; work without 取消 (a backup the program needs) goes on whatever
+// is pressed, its dialog staying up.
+TEST(Progress, OnlyCancellableWorkStopsWhenTheDialogIsClosed) {
+    RecordingShell shell;
+    const auto shownDialog = [] {
+        QProgressDialog* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible()) shown = d;
+        return shown;
+    };
+    using Close = std::function<void(QProgressDialog*)>;
+    const std::pair<const char*, Close> closings[] = {
+        {"title bar", [](QProgressDialog* d) { d->close(); }},
+        {"Escape", [](QProgressDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+    };
+    for (const bool cancellable : {false, true}) {
+        for (const auto& [how, close] : closings) {
+            const auto progress = shell.beginProgress(QStringLiteral("备份"), QStringLiteral("正在备份……"), cancellable);
+            QElapsedTimer waited;
+            waited.start();
+            while (!shownDialog() && waited.elapsed() < 5000) progress->step(1, 10);
+            QProgressDialog* dialog = shownDialog();
+            ASSERT_NE(dialog, nullptr) << how;
+            EXPECT_EQ(dialog->findChild<QPushButton*>() != nullptr, cancellable) << how << ": 取消 only when it may";
+            close(dialog);
+            QTest::qWait(40);
+            EXPECT_EQ(progress->step(2, 10), !cancellable) << how << (cancellable ? " cancels" : " is ignored");
+            if (!cancellable) {
+                EXPECT_TRUE(dialog->isVisible()) << how;
+            }
+        }
+    }
 }
 
 TEST(Timers, RunOnceAndShowWhatTheyThrow) {
