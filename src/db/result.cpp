@@ -26,10 +26,28 @@ double readReal(const char* p) {
     return v;
 }
 
-std::uint32_t readLen(const char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+// A text cell: the type byte, its length, then its UTF-8 bytes. Almost every
+// text of these tables is short: a length up to 254 takes one byte; a longer
+// one is the byte 255 followed by four bytes.
+constexpr unsigned char kLongText = 0xFF;
+
+struct TextCell {
+    const char* data;
+    std::uint32_t len;
+    std::size_t size; // of the whole cell, type byte included
+};
+
+TextCell textCell(const char* p) {
+    const auto first = static_cast<unsigned char>(p[1]);
+    if (first != kLongText) return {p + 2, first, 2 + std::size_t(first)};
+    std::uint32_t len;
+    std::memcpy(&len, p + 2, sizeof len);
+    return {p + 6, len, 6 + std::size_t(len)};
+}
+
+QString textOf(const char* p) {
+    const TextCell t = textCell(p);
+    return QString::fromUtf8(t.data, qsizetype(t.len));
 }
 
 // Bytes taken by the cell at p, type byte included.
@@ -39,7 +57,7 @@ std::size_t cellSize(const char* p) {
     case CellType::Real:
         return 1 + 8;
     case CellType::Text:
-        return 1 + 4 + readLen(p + 1);
+        return textCell(p).size;
     case CellType::Null:
         break;
     }
@@ -115,8 +133,10 @@ int compareCells(const char* a, const char* b) {
             const double y = tb == CellType::Integer ? double(readInt(b + 1)) : readReal(b + 1);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
-    case 2:
-        return compareText(a + 5, readLen(a + 1), b + 5, readLen(b + 1));
+    case 2: {
+        const TextCell x = textCell(a), y = textCell(b);
+        return compareText(x.data, x.len, y.data, y.len);
+    }
     default:
         return 0;
     }
@@ -149,8 +169,9 @@ SortItem makeSortItem(const char* p, std::uint32_t row) {
         break;
     }
     case CellType::Text: {
-        const std::uint32_t len = readLen(p + 1);
-        const auto* t = reinterpret_cast<const unsigned char*>(p + 5);
+        const TextCell cell = textCell(p);
+        const std::uint32_t len = cell.len;
+        const auto* t = reinterpret_cast<const unsigned char*>(cell.data);
         for (std::uint32_t i = 0; i < 8; ++i) item.key = (item.key << 8) | (i < len ? utf16OrderByte(t[i]) : 0);
         // Texts up to 7 bytes without NUL are told apart by the key alone.
         item.exact = len < 8 && std::memchr(t, 0, len) == nullptr;
@@ -226,7 +247,12 @@ bool Result::fetch(sqlite3_stmt* stmt, qsizetype maxRows) {
                                                        : static_cast<const char*>(sqlite3_column_blob(stmt, c));
                 const auto len = std::uint32_t(sqlite3_column_bytes(stmt, c));
                 row_ += char(CellType::Text);
-                append<std::uint32_t>(row_, len);
+                if (len < kLongText) {
+                    row_ += char(len);
+                } else {
+                    row_ += char(kLongText);
+                    append<std::uint32_t>(row_, len);
+                }
                 if (len) row_.append(text, len);
                 break;
             }
@@ -267,7 +293,7 @@ QString Result::text(qsizetype row, int col) const {
     case CellType::Real:
         return numberText(readReal(p + 1));
     case CellType::Text:
-        return QString::fromUtf8(p + 5, qsizetype(readLen(p + 1)));
+        return textOf(p);
     case CellType::Null:
         break;
     }
@@ -283,7 +309,7 @@ double Result::number(qsizetype row, int col) const {
     case CellType::Real:
         return readReal(p + 1);
     case CellType::Text: {
-        const QString t = QString::fromUtf8(p + 5, qsizetype(readLen(p + 1)));
+        const QString t = textOf(p);
         if (auto v = parseNumber(t)) return *v;
         throw Error(QStringLiteral("'%1' 不是有效的数值").arg(t));
     }
@@ -296,7 +322,7 @@ double Result::number(qsizetype row, int col) const {
 QDate Result::date(qsizetype row, int col) const {
     const char* p = cellPtr(row, col);
     if (!p || CellType(*p) != CellType::Text) return QDate();
-    const QString t = QString::fromUtf8(p + 5, qsizetype(readLen(p + 1))).trimmed();
+    const QString t = textOf(p).trimmed();
     return QDate::fromString(t.left(10), Qt::ISODate);
 }
 
@@ -309,7 +335,7 @@ bool Result::yesNo(qsizetype row, int col) const {
     case CellType::Real:
         return readReal(p + 1) != 0;
     case CellType::Text: {
-        const QString t = QString::fromUtf8(p + 5, qsizetype(readLen(p + 1))).trimmed();
+        const QString t = textOf(p).trimmed();
         return t == u"-1" || t == u"1" || t.compare(u"true", Qt::CaseInsensitive) == 0;
     }
     case CellType::Null:

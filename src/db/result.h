@@ -61,7 +61,8 @@ public:
 
 private:
     // Each row is encoded in a block as, per column: a type byte, then
-    // Integer: 8 bytes, Real: 8 bytes, Text: 4-byte length + UTF-8 bytes.
+    // Integer: 8 bytes, Real: 8 bytes, Text: its length (one byte up to 254,
+    // else 255 and four bytes) + UTF-8 bytes.
     const char* cellPtr(qsizetype row, int col) const;
     // Room for one encoded row of n bytes in the last block (or a new one).
     char* allocate(std::size_t n);

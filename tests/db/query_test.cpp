@@ -223,6 +223,31 @@ TEST_F(QueryTest, ResultSortsTextsAsQStringDoes) {
     EXPECT_EQ(got, expected);
 }
 
+// A result keeps a short text's length in one byte and a longer one's in
+// five: texts either side of that boundary, and a cell after each, read
+// back whole and sort by their content.
+TEST_F(QueryTest, TextsOfEveryLengthReadBackAndSort) {
+    const qsizetype lengths[] = {0, 1, 127, 128, 254, 255, 256, 70000};
+    conn.exec(QStringLiteral("CREATE TABLE t (v TEXT, after INTEGER)"));
+    std::vector<QString> texts;
+    for (const qsizetype n : lengths) {
+        // Made of 'a', so that a longer text sorts after a shorter one.
+        texts.push_back(QString(n, QLatin1Char('a')));
+        conn.exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {texts.back(), qint64(n)});
+    }
+    conn.exec(QStringLiteral("INSERT INTO t VALUES ('b', -1)"));
+    db::Result r = conn.select(QStringLiteral("SELECT v, after, v FROM t ORDER BY rowid DESC"));
+    r.sortBy(0, true);
+    ASSERT_EQ(r.rowCount(), qsizetype(std::size(lengths)) + 1);
+    for (size_t i = 0; i < std::size(lengths); ++i) {
+        SCOPED_TRACE(lengths[i]);
+        EXPECT_EQ(r.text(qsizetype(i), 0), texts[i]);
+        EXPECT_EQ(r.number(qsizetype(i), 1), double(lengths[i]));
+        EXPECT_EQ(r.text(qsizetype(i), 2), texts[i]);
+    }
+    EXPECT_EQ(r.text(r.rowCount() - 1, 0), QStringLiteral("b"));
+}
+
 // The drop-downs' distinct values give what the plain distinct statement gives
 // in the column's order: repeated, empty, NULL, numeric and wildcard names.
 TEST_F(QueryTest, DistinctValuesAsTheDistinctStatementGivesThem) {
