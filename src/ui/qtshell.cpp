@@ -481,11 +481,9 @@ bool QtShell::pictureLoads(const QString& path) {
 void QtShell::quit() { QCoreApplication::quit(); }
 
 namespace {
-// A modal progress dialog shown once the work has lasted a second. Events are
-// handled only while it is shown (it then blocks input to other windows),
-// and at most every 30 ms so the work is not slowed by repainting.
 // Work that cannot be cancelled has no 取消, and neither the title bar's
 // close button nor Escape can stop it (they would cancel it like 取消 does).
+// The dialog goes when its progress ends.
 class NoCancelling : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -498,6 +496,9 @@ protected:
     }
 };
 
+// A modal progress dialog shown once the work has lasted a second. Events are
+// handled only while it is shown (it then blocks input to other windows),
+// and at most every 30 ms so the work is not slowed by repainting.
 class DialogProgress : public kit::Progress {
 public:
     DialogProgress(const QString& title, const QString& label, bool cancellable, QWidget* parent)
@@ -516,7 +517,7 @@ public:
         started_.start();
         sinceEvents_.start();
     }
-    ~DialogProgress() override { dialog_.close(); }
+    ~DialogProgress() override { dialog_.hide(); }
 
     bool step(qint64 done, qint64 total) override {
         if (sinceEvents_.elapsed() < 30) return goOn();
