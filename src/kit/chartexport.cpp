@@ -1,9 +1,9 @@
 #include "kit/chartexport.h"
 
 #include "kit/atomic_file.h"
+#include "kit/savechoice.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace kit {
 
@@ -13,28 +13,21 @@ QString withChartExtension(const QString& name, ChartFormat format) {
     return name + ext;
 }
 
+namespace {
+// The dialog's types: PNG, then PDF.
+ChartFormat chartFormatOf(int filter) { return filter == 1 ? ChartFormat::Pdf : ChartFormat::Png; }
+} // namespace
+
 bool exportChart(Shell& shell, const Chart& chart, const QString& defaultName) {
     FileDialog dialog;
     dialog.title = QStringLiteral("导出图表");
     dialog.defaultName = defaultName;
     dialog.filters = {{QStringLiteral("PNG"), QStringLiteral("*.PNG")}, {QStringLiteral("PDF"), QStringLiteral("*.PDF")}};
-    // The dialog sees the name as typed; the file written carries the type's
-    // extension, so the question about replacing it is asked here.
-    dialog.confirmOverwrite = false;
-    QString path;
-    ChartFormat format = ChartFormat::Png;
-    for (;;) {
-        const auto choice = shell.saveFile(dialog);
-        if (!choice || choice->path.isEmpty()) return false;
-        format = choice->filter == 1 ? ChartFormat::Pdf : ChartFormat::Png;
-        path = withChartExtension(choice->path, format);
-        if (!QFileInfo::exists(path) ||
-            shell.message(QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName()),
-                          QStringLiteral("确认另存为"), Icon::Warning, Buttons::YesNo) == Answer::Yes)
-            break;
-        dialog.defaultName = choice->path;
-        dialog.selectedFilter = choice->filter;
-    }
+    const auto choice = chooseSaveFile(
+        shell, dialog, [](const FileChoice& c) { return withChartExtension(c.path, chartFormatOf(c.filter)); });
+    if (!choice) return false;
+    const QString path = choice->path;
+    const ChartFormat format = chartFormatOf(choice->filter);
     QString reason;
     const QByteArray bytes = shell.renderChart(chart, format, &reason);
     if (bytes.isEmpty() || !writeFileAtomically(path, bytes, &reason)) {

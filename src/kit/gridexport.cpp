@@ -2,9 +2,9 @@
 
 #include "db/query.h"
 #include "kit/datagrid.h"
+#include "kit/savechoice.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace kit {
 
@@ -48,28 +48,15 @@ void exportGrid(Shell& shell, const DataGrid& grid, const QString& defaultName, 
     dialog.defaultName = defaultName;
     dialog.filters = exportFilters();
     dialog.selectedFilter = int(ExportFormat::Xls);
-    // The dialog sees the name as typed; the file written is that name with
-    // its extension, so the question about replacing it is asked here.
-    dialog.confirmOverwrite = false;
-    QString path;
-    int type = 0;
-    for (;;) {
-        const auto choice = shell.saveFile(dialog);
-        if (!choice || choice->path.isEmpty()) return;
-        path = withExportExtension(choice->path, choice->filter);
-        type = choice->filter;
-        if (!QFileInfo::exists(path) ||
-            shell.message(QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName()),
-                          QStringLiteral("确认另存为"), Icon::Warning, Buttons::YesNo) == Answer::Yes)
-            break;
-        // No: back to the dialog with the name and type chosen, as its own question does.
-        dialog.defaultName = choice->path;
-        dialog.selectedFilter = choice->filter;
-    }
+    const auto choice =
+        chooseSaveFile(shell, dialog, [](const FileChoice& c) { return withExportExtension(c.path, c.filter); });
+    if (!choice) return;
+    const QString path = choice->path;
+    const int type = choice->filter;
     // Every row goes into the file; a cancelled read writes nothing.
     if (!grid.readAllRows()) return;
     // Writing a million rows takes seconds: progress as the rows are read
-    // (a writer may read them more than once). A cancel stops the writer
+    // (a writer may read some of them again). A cancel stops the writer
     // before its file replaces anything.
     struct Cancelled {};
     auto progress = shell.beginProgress(QStringLiteral("导出数据"), QStringLiteral("正在导出数据……"), true);
