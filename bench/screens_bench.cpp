@@ -8,13 +8,8 @@
 
 #include "app/startup.h"
 #include "app/tmain.h"
-#include "auth/install.h"
 #include "fake_shell.h"
-#include "gifts/install.h"
-#include "loss/install.h"
-#include "members/install.h"
-#include "points/install.h"
-#include "reports/install.h"
+#include "screens/install_all.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,12 +47,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     program.mainWindow().currentLogin = {QStringLiteral("0001"), QString()};
-    auth::install(program);
-    members::install(program);
-    points::install(program);
-    gifts::install(program);
-    reports::install(program);
-    loss::install(program);
+    screens::installAll(program);
 
     std::printf("| %-36s | %10s |\n|---|---|\n", "menu item", "wait");
     double longest = 0;

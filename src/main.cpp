@@ -1,14 +1,9 @@
 // Wires the real shell to the program and runs it.
 
-#include "auth/install.h"
 #include "auth/tloginform.h"
 #include "app/home.h"
 #include "app/startup.h"
-#include "gifts/install.h"
-#include "loss/install.h"
-#include "members/install.h"
-#include "points/install.h"
-#include "reports/install.h"
+#include "screens/install_all.h"
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
 #include "ui/qtshell.h"
@@ -43,12 +38,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    auth::install(program);
-    members::install(program);
-    points::install(program);
-    gifts::install(program);
-    reports::install(program);
-    loss::install(program);
+    screens::installAll(program);
 
     ui::MainFrame frame(program.mainWindow(), shell);
     shell.setFrameArea(frame.mdiArea());

@@ -7,17 +7,12 @@
 //   return.png       the return screen with a member looked up and an amount
 // Usage: walkthrough [folder]   (default /tmp/shots); run under Xvfb or offscreen.
 
-#include "auth/install.h"
 #include "auth/passwordconversion.h"
 #include "auth/tloginform.h"
 #include "app/startup.h"
-#include "gifts/install.h"
-#include "loss/install.h"
-#include "members/install.h"
 #include "points/ttuihuo.h"
 #include "points/tzengjiajifen.h"
-#include "points/install.h"
-#include "reports/install.h"
+#include "screens/install_all.h"
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
 #include "ui/qtshell.h"
@@ -61,12 +56,7 @@ int main(int argc, char** argv) {
         return shell.showModal(dialog) == kit::ModalResult::Ok;
     };
     if (program.start() != app::Program::Outcome::Running) return 1;
-    auth::install(program);
-    members::install(program);
-    points::install(program);
-    gifts::install(program);
-    reports::install(program);
-    loss::install(program);
+    screens::installAll(program);
 
     ui::MainFrame frame(program.mainWindow(), shell);
     shell.setFrameArea(frame.mdiArea());
