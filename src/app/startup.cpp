@@ -45,6 +45,7 @@ Program::Outcome Program::start() {
         shell_.message(QStringLiteral("无法连接到指定的数据库！请重试！"), QStringLiteral("错误"), kit::Icon::Error);
         return Outcome::DatabaseFailed;
     }
+    reportDuplicateJournalNumbers();
     if (login && !login(*this)) return Outcome::LoginCancelled;
     return Outcome::Running;
 }
@@ -58,6 +59,18 @@ void Program::readDisplaySettings() {
     if (background.isEmpty()) background = defaultBackgroundPath(home_);
     main_->setBackground(background);
     main_->setSlogan(settings.readText(QStringLiteral("广告语")));
+}
+
+void Program::reportDuplicateJournalNumbers() {
+    QStringList numbers = dm1_->duplicateJournalNumbers();
+    if (numbers.isEmpty()) return;
+    // The program keeps working: numbers are still taken after the largest.
+    const bool more = numbers.size() > 20;
+    if (more) numbers.resize(20);
+    shell_.message(QStringLiteral("会员积分增减历史记录中有编号重复的记录，编号：%1%2。\n"
+                                  "程序照常运行；请核对这些记录，删除重复录入的记录。")
+                       .arg(numbers.join(QStringLiteral("、")), more ? QStringLiteral("等") : QString()),
+                   QStringLiteral("提示"), kit::Icon::Warning);
 }
 
 bool Program::openDatabase() {

@@ -66,6 +66,8 @@ public:
 private:
     void readDisplaySettings();
     bool openDatabase();
+    // Said once at start when the journal holds one number twice.
+    void reportDuplicateJournalNumbers();
 
     kit::Shell& shell_;
     QString home_;

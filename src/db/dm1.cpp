@@ -35,8 +35,14 @@ void TDM1::openDatabase(const QString& home, const IndexWork& aroundIndexBuild) 
     for (Query* q : queries_) q->close();
     ADOConnection1.close();
     ADOConnection1.open(databasePath(home), databaseKey(), false, tableNames());
-    if (!laterIndexesMissing(ADOConnection1)) return;
-    const auto build = [this] { ensureIndexes(ADOConnection1); };
+    duplicateJournalNumbers_.clear();
+    const bool later = laterIndexesMissing(ADOConnection1);
+    const bool unique = uniqueJournalNumbersMissing(ADOConnection1);
+    if (!later && !unique) return;
+    const auto build = [&] {
+        if (later) ensureIndexes(ADOConnection1);
+        if (unique) duplicateJournalNumbers_ = makeJournalNumbersUnique(ADOConnection1);
+    };
     aroundIndexBuild ? aroundIndexBuild(build) : build();
 }
 

@@ -5,6 +5,7 @@
 #include "db/query.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     // seconds, so the caller may wrap that work (to show progress).
     using IndexWork = std::function<void(const std::function<void()>& build)>;
     void openDatabase(const QString& home, const IndexWork& aroundIndexBuild = {});
+    // The journal numbers stored more than once that kept the last opening
+    // from making the numbers unique (at most 21); empty when they are.
+    const QStringList& duplicateJournalNumbers() const { return duplicateJournalNumbers_; }
 
     Connection ADOConnection1;
     Query ADOall;
@@ -61,6 +65,7 @@ public:
 
 private:
     std::vector<Query*> queries_;
+    QStringList duplicateJournalNumbers_;
 };
 
 } // namespace db

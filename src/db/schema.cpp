@@ -131,7 +131,7 @@ CREATE UNIQUE INDEX 会员卡信息_会员卡号 ON 会员卡信息(会员卡号
 CREATE INDEX 会员卡信息_会员姓名 ON 会员卡信息(会员姓名);
 CREATE INDEX 会员卡信息_会员生日 ON 会员卡信息(会员生日);
 CREATE INDEX 流水记录_会员卡号 ON 流水记录(会员卡号);
-CREATE INDEX 流水记录_编号 ON 流水记录(编号);
+CREATE UNIQUE INDEX 流水记录_编号_唯一 ON 流水记录(编号);
 CREATE INDEX 流水记录_日期 ON 流水记录(日期);
 CREATE INDEX 流水记录_会员姓名 ON 流水记录(会员姓名);
 CREATE INDEX 消费记录_会员卡号 ON 消费记录(会员卡号);
@@ -178,6 +178,17 @@ CREATE INDEX IF NOT EXISTS 消费记录_增减原因_日期_消费金额 ON 消�
 CREATE INDEX IF NOT EXISTS 消费记录_会员卡号_会员姓名_日期 ON 消费记录(会员卡号, 会员姓名, 日期);
 )sql";
 
+// Looked for by preparing a statement that names the index: the schema read
+// when the connection opened answers, so a plain start neither writes nor
+// reads the file (nor makes its journal files).
+bool indexExists(Connection& conn, const QString& table, const QString& index) {
+    const QByteArray probe = QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2").arg(table, index).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const bool found = sqlite3_prepare_v2(conn.handle(), probe.constData(), -1, &stmt, nullptr) == SQLITE_OK;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
 void removeDatabaseFiles(const QString& path) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }
@@ -207,18 +218,10 @@ void createSchema(Connection& conn) {
 }
 
 bool laterIndexesMissing(Connection& conn) {
-    // Each index is looked for by preparing a statement that names it: the
-    // schema read when the connection opened answers, so a plain start
-    // neither writes nor reads the file (nor makes its journal files).
     static const QRegularExpression line(QStringLiteral("EXISTS (\\S+) ON (\\S+)\\("));
     for (auto it = line.globalMatch(QString::fromUtf8(kLaterIndexesSql)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        const QByteArray probe =
-            QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2").arg(m.captured(2), m.captured(1)).toUtf8();
-        sqlite3_stmt* stmt = nullptr;
-        const bool found = sqlite3_prepare_v2(conn.handle(), probe.constData(), -1, &stmt, nullptr) == SQLITE_OK;
-        sqlite3_finalize(stmt);
-        if (!found) return true;
+        if (!indexExists(conn, m.captured(2), m.captured(1))) return true;
     }
     return false;
 }
@@ -228,6 +231,24 @@ void ensureIndexes(Connection& conn) {
     Transaction tx(conn);
     conn.execScript(QString::fromUtf8(kLaterIndexesSql));
     tx.commit();
+}
+
+bool uniqueJournalNumbersMissing(Connection& conn) {
+    return !indexExists(conn, QStringLiteral("流水记录"), QStringLiteral("流水记录_编号_唯一"));
+}
+
+QStringList makeJournalNumbersUnique(Connection& conn) {
+    Transaction tx(conn);
+    const Result twice = conn.select(
+        QStringLiteral("SELECT 编号 FROM 流水记录 GROUP BY 编号 HAVING count(*) > 1 ORDER BY 编号 LIMIT 21"));
+    QStringList numbers;
+    for (qsizetype i = 0; i < twice.rowCount(); ++i) numbers << twice.text(i, 0);
+    if (!numbers.isEmpty()) return numbers; // rolled back: nothing changed
+    // The unique index replaces the plain one of older databases.
+    conn.execScript(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS 流水记录_编号_唯一 ON 流水记录(编号);\n"
+                                   "DROP INDEX IF EXISTS 流水记录_编号;\n"));
+    tx.commit();
+    return {};
 }
 
 void initialiseData(Connection& conn) {

@@ -25,6 +25,14 @@ bool laterIndexesMissing(Connection& conn);
 // versions lack; those that exist are left as they are.
 void ensureIndexes(Connection& conn);
 
+// Whether the journal's numbers lack the unique index that keeps two saves
+// from storing one number (databases made by earlier versions).
+bool uniqueJournalNumbersMissing(Connection& conn);
+// Adds that index, in one transaction, when no number is stored twice;
+// otherwise changes nothing and returns the numbers stored more than once
+// (at most 21: enough to name them and say there are more).
+QStringList makeJournalNumbersUnique(Connection& conn);
+
 // Leaves the starting rows of a new installation: operator "0001"
 // "系统管理员" with every flag and no password, and the rules row 否/1.
 // The other tables are emptied.

@@ -1,7 +1,6 @@
 #include "loss/lossrecords.h"
 
 #include "db/error.h"
-#include "db/numtext.h"
 
 namespace loss {
 
@@ -9,19 +8,18 @@ namespace {
 
 struct Member {
     QString name;
-    double points;
 };
 
 // The member as stored now, inside the transaction: the screen's fields may
 // be older than the row (a save in another window since the lookup).
 Member storedMember(db::TDM1& dm, const QString& card) {
     db::Query& q = dm.ADOall;
-    q.openWith(QStringLiteral("select 会员姓名, 积分 from 会员卡信息 where 会员卡号=?"), {card});
+    q.openWith(QStringLiteral("select 会员姓名 from 会员卡信息 where 会员卡号=?"), {card});
     if (q.recordCount() == 0) {
         q.close();
         throw db::Error(QStringLiteral("此卡号不存在！"));
     }
-    Member m{q.fieldByName(QStringLiteral("会员姓名")).asString(), q.fieldByName(QStringLiteral("积分")).asFloat()};
+    Member m{q.fieldByName(QStringLiteral("会员姓名")).asString()};
     q.close();
     return m;
 }
@@ -56,17 +54,19 @@ void cancelVerbalLoss(db::TDM1& dm, const QString& card, const Stamp& stamp) {
 }
 
 void replaceCard(db::TDM1& dm, const QString& oldCard, const QString& newCard, const Stamp& stamp) {
-    const Member member = storedMember(dm, oldCard);
-    // The balance moves with the card, stored as it is shown; none becomes 0.
-    const double points = db::shownValue(member.points);
+    storedMember(dm, oldCard); // the card must still exist
     db::Query& q = dm.ADOall;
-    q.execWith(QStringLiteral("update 会员卡信息 set 口头挂失标志=?,会员卡号=?,积分=? where 会员卡号=?"),
-               {false, newCard, points, oldCard});
+    // The balance stays in the member's row as it is: no value read earlier
+    // is written back (points never set become 0).
+    q.execWith(QStringLiteral("update 会员卡信息 set 口头挂失标志=?,会员卡号=?,积分=round(coalesce(积分,0),9) "
+                              "where 会员卡号=?"),
+               {false, newCard, oldCard});
     q.execWith(QStringLiteral("update 流水记录 set 会员卡号=? where 会员卡号=?"), {newCard, oldCard});
     q.execWith(QStringLiteral("update 消费记录 set 会员卡号=? where 会员卡号=?"), {newCard, oldCard});
-    q.execWith(QStringLiteral("insert into 挂失记录([旧卡号],[新卡号],[会员姓名],[原有积分],[日期],[时间],[经手人]) "
-                              "values (?,?,?,?,?,?,?)"),
-               {oldCard, newCard, member.name, points, stamp.at.date(), stamp.at.time(), stamp.operatorNumber});
+    // The record names the balance the new card took over, read from the row itself.
+    q.execWith(QStringLiteral("insert into 挂失记录(旧卡号,新卡号,会员姓名,原有积分,日期,时间,经手人) "
+                              "select ?,会员卡号,会员姓名,积分,?,?,? from 会员卡信息 where 会员卡号=?"),
+               {oldCard, stamp.at.date(), stamp.at.time(), stamp.operatorNumber, newCard});
     closeOpenRecords(dm, oldCard, stamp);
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/numtext.h"
 #include "kit/shell.h"
+#include "points/operatorflags.h"
 
 namespace points {
 
@@ -267,11 +268,7 @@ bool CardLookup::checkAtSave() {
 }
 
 void CardLookup::enableDetailsByFlag() {
-    detailsButton.setEnabled(false);
-    db::Query& q = dm_.ADOall;
-    q.openWith(QStringLiteral("select * from 操作员 where 操作员=?"), {main_.currentLogin.operatorNumber});
-    detailsButton.setEnabled(q.fieldByName(QStringLiteral("16")).asBoolean());
-    q.close();
+    detailsButton.setEnabled(operatorHoldsFlag(dm_, main_.currentLogin.operatorNumber, kHistoryFlag));
 }
 
 void CardLookup::openDetails() {

@@ -271,7 +271,6 @@ bool GoodsScreen::saveGoodsTransaction(const SaveFigures& figures, const SaveKin
     const double points = figures.points;
     const QString card = lookup.lookedUpCard();
     lookup.rememberCard(card);
-    const double newBalance = db::shownValue(balanceAfter(db::parseNumber(lookup.balance.text()).value_or(0), points));
     auto signedValue = [&](double v) { return kind.takesPoints ? negated(v) : v; };
     QString number;
     const bool saved = attempt([&] {
@@ -279,10 +278,9 @@ bool GoodsScreen::saveGoodsTransaction(const SaveFigures& figures, const SaveKin
         number = saving.number();
         journalNumberLabel.setText(number);
         const TransactionRow row = rowFor(number);
-        if (kind.takesPoints)
-            subtractFromBalance(dm_, card, points);
-        else
-            addToBalance(dm_, card, points);
+        // The category follows the balance as stored, not as this screen saw it.
+        const double newBalance =
+            kind.takesPoints ? subtractFromBalance(dm_, card, points) : addToBalance(dm_, card, points);
         writeJournalRow(dm_, row, signedValue(points), kind.reason);
         if (!goodsSummary_.isEmpty() && !figures.lines.empty()) {
             for (const GoodsLine& line : figures.lines)

@@ -75,17 +75,25 @@ void writeGiftUsageRow(db::TDM1& dm, const TransactionRow& row, const QString& g
 
 namespace {
 
-// The balance is read and written inside the save's transaction, and stored
-// as it is shown (15 significant digits), so that repeated small additions
-// never pile up binary error (ten times 0.1 stores 1).
-double moveBalance(db::TDM1& dm, const QString& card, double delta) {
+// The update leaves a balance that is never null; rounding happens in the
+// statement itself, so no value read earlier is ever written back.
+const QString kMoveBalance = QStringLiteral(
+    "update 会员卡信息 set 积分=round(coalesce(积分,0)+?,9) where 会员卡号=?");
+const QString kTakeGuarded = QStringLiteral(
+    "update 会员卡信息 set 积分=round(coalesce(积分,0)-?,9) where 会员卡号=? and coalesce(积分,0)>=?");
+
+double storedBalance(db::TDM1& dm, const QString& card) {
     db::Query& q = dm.ADOall;
     q.openWith(QStringLiteral("select 积分 from 会员卡信息 where 会员卡号=?"), {card});
-    const double now = q.fieldByName(QStringLiteral("积分")).asFloat();
+    const double balance = q.fieldByName(QStringLiteral("积分")).asFloat();
     q.close();
-    const double after = db::shownValue(now + delta);
-    q.execWith(QStringLiteral("update 会员卡信息 set 积分=? where 会员卡号=?"), {after, card});
-    return after;
+    return balance;
+}
+
+double moveBalance(db::TDM1& dm, const QString& card, double delta) {
+    if (dm.ADOall.execWith(kMoveBalance, {delta, card}) == 0)
+        throw db::Error(QStringLiteral("会员卡号“%1”不存在，不能保存！").arg(card));
+    return storedBalance(dm, card);
 }
 
 } // namespace
@@ -93,5 +101,14 @@ double moveBalance(db::TDM1& dm, const QString& card, double delta) {
 double addToBalance(db::TDM1& dm, const QString& card, double points) { return moveBalance(dm, card, points); }
 
 double subtractFromBalance(db::TDM1& dm, const QString& card, double points) { return moveBalance(dm, card, -points); }
+
+void reverseJournalPoints(db::TDM1& dm, const QString& card, double change) {
+    dm.ADOall.execWith(kMoveBalance, {-change, card});
+}
+
+std::optional<double> takeFromBalance(db::TDM1& dm, const QString& card, double points) {
+    if (dm.ADOall.execWith(kTakeGuarded, {points, card, points}) == 0) return std::nullopt;
+    return storedBalance(dm, card);
+}
 
 } // namespace points

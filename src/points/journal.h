@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <optional>
 
 namespace points {
 
@@ -53,9 +54,19 @@ void writeConsumptionRow(db::TDM1& dm, const TransactionRow& row, const QString&
 // Gift usage rows carry no time.
 void writeGiftUsageRow(db::TDM1& dm, const TransactionRow& row, const QString& giftName, const QString& unit,
                        double quantity);
-// The balance moves by the points and is stored rounded to 15 significant
-// digits; returns the stored balance.
+// The balance moves by the points in one relative statement, inside the
+// save's transaction, and is stored rounded to nine decimals (points carry
+// two), so that repeated small additions never pile up binary error (ten
+// times 0.1 stores 1). Returns the balance stored. Throws db::Error when no
+// member holds the card.
 double addToBalance(db::TDM1& dm, const QString& card, double points);
 double subtractFromBalance(db::TDM1& dm, const QString& card, double points);
+// Deleting a journal row takes its points back from the card, when a
+// member still holds it (a deleted member's rows can still be deleted).
+void reverseJournalPoints(db::TDM1& dm, const QString& card, double change);
+// A redemption's subtraction: only a stored balance of at least the points
+// is changed, whatever a screen showed earlier. Nothing when the balance is
+// short (or the card is gone); the caller then rolls its save back.
+std::optional<double> takeFromBalance(db::TDM1& dm, const QString& card, double points);
 
 } // namespace points

@@ -6,6 +6,7 @@
 #include "members/txianjinbili.h"
 #include "points/journal.h"
 #include "points/journalsave.h"
+#include "points/operatorflags.h"
 #include "points/pointsrules.h"
 #include "points/txuanzelipin.h"
 
@@ -16,6 +17,7 @@ namespace points {
 
 namespace {
 const QString kNote = QStringLiteral("提示");
+const QString kOverdrawn = QStringLiteral("兑换积分大于现有积分，不能保存！");
 
 kit::Style red() { return {.color = QStringLiteral("red")}; }
 } // namespace
@@ -91,9 +93,9 @@ Tduihuan::Tduihuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txuanzelip
         {"兑换数量", 65}, {"兑换一个本礼品需要积分", 150}, {"合计兑换积分", 85}};
     for (int col = 0; col < 6; ++col) giftGrid.setColWidth(col, heads[col].second);
     giftGrid.defaultRowHeight = 20;
-    for (int col : {Name, Unit, LinePoints}) giftGrid.setEditor(col, kit::StringGrid::Editor::None);
+    // The points a piece costs come from the gift picked, never from typing.
+    for (int col : {Name, Unit, PointsEach, LinePoints}) giftGrid.setEditor(col, kit::StringGrid::Editor::None);
     giftGrid.setKeyFilter(Quantity, kit::KeyFilter::SignedNumeric);
-    giftGrid.setKeyFilter(PointsEach, kit::KeyFilter::Numeric);
     for (int col = 0; col < 6; ++col) giftGrid.setCell(col, 0, QString::fromUtf8(heads[col].first));
 
     lookup.unlockEntry = [this] { UnlockByMode(); };
@@ -103,13 +105,17 @@ Tduihuan::Tduihuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txuanzelip
 
     onShow = [this] { show(); };
     onRedraw = [this] { computeJournalNumber(); };
-    points.onChange = [this] { updateBalanceAfter(); };
+    // The cash follows every change of the points (in cash mode); a cash
+    // typed afterwards stays until the points change again.
+    points.onChange = [this] {
+        updateBalanceAfter();
+        if (cash.enabled()) CashForPoints();
+    };
     points.onEnter = [this] { enterFromPoints(); };
     // The computed cash is selected, so a typed amount replaces it.
-    cash.onFocus = [this] {
-        CashForPoints();
-        cash.selectAll();
-    };
+    cash.onFocus = [this] { cash.selectAll(); };
+    // Gift lines belong to one mode and one card.
+    mode.onClick = [this] { modeChanged(); };
     cash.onEnter = [this] { saveButton.setFocus(); };
     date.onEnter = [this] { saveButton.setFocus(); };
     giftGrid.onClickCell = [this](int col, int row) {
@@ -139,7 +145,7 @@ Tduihuan::Tduihuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txuanzelip
 
 void Tduihuan::show() {
     for (int row = 1; row <= kGiftRows; ++row) giftGrid.setCell(Number, row, QString::number(row));
-    for (int col = Name; col <= LinePoints; ++col) giftGrid.clearColumn(col);
+    clearGiftLines();
     lookup.clearPanel();
     clearEntry();
     lookup.cardNumber.setFocus();
@@ -148,6 +154,19 @@ void Tduihuan::show() {
     lookup.searchBox.setVisible(false);
     computeJournalNumber();
     lookup.enableDetailsByFlag();
+    // The value of a point is the shop's rule, not the counter's.
+    cashRatioButton.setEnabled(operatorHoldsFlag(dm_, main_.currentLogin.operatorNumber, kRulesFlag));
+}
+
+void Tduihuan::clearGiftLines() {
+    for (int col = Name; col <= LinePoints; ++col) giftGrid.clearColumn(col);
+}
+
+void Tduihuan::modeChanged() {
+    clearGiftLines();
+    // A card already looked up is looked up again, so that the screen
+    // follows the mode now chosen (and the category's permission for it).
+    if (!lookup.lookedUpCard().isEmpty()) lookup.lookup();
 }
 
 void Tduihuan::computeJournalNumber() {
@@ -156,6 +175,7 @@ void Tduihuan::computeJournalNumber() {
 }
 
 void Tduihuan::UnlockByMode() {
+    clearGiftLines();
     db::Query& q = dm_.ADOall;
     q.openWith(QStringLiteral("select 允许兑换礼品, 允许返现金 from 卡类别 where 卡类别=?"), {lookup.category.text()});
     const bool giftsAllowed = q.fieldByName(QStringLiteral("允许兑换礼品")).asBoolean();
@@ -169,22 +189,21 @@ void Tduihuan::UnlockByMode() {
     saveButton.setEnabled(true);
     points.setFocus();
     if (cashMode) {
-        // The whole balance is proposed; the cash follows when its field gets the focus.
+        // The whole balance is proposed, and the cash it buys.
         giftGroup.setEnabled(false);
         giftGrid.setEnabled(false);
         cash.setEnabled(true);
+        CashForPoints();
         cash.setFocus();
         return;
     }
     giftGroup.setEnabled(true);
     giftGrid.setEnabled(true);
     cash.setEnabled(false);
-    // A gift redemption pays no cash, and its points are those of the gift
-    // lines already in the grid (none after a reset).
+    // A gift redemption pays no cash and starts from no gift and no points.
     cash.clear();
-    const auto sum = linePointsSum();
-    points.setText(sum ? db::numberText(*sum) : QString());
-    if (!sum) balanceAfter.clear();
+    points.clear();
+    balanceAfter.clear();
 }
 
 void Tduihuan::refuseCard(const QString& message) {
@@ -223,11 +242,20 @@ void Tduihuan::enterFromPoints() {
         giftGrid.setFocus();
 }
 
+std::optional<double> Tduihuan::cashRatio() const {
+    return db::parseNumber(app::Settings(main_.home()).readText(members::kCashRatioKey, QStringLiteral("1")));
+}
+
+std::optional<double> Tduihuan::cashFor(double takenPoints) const {
+    const auto perPoint = cashRatio();
+    if (!perPoint) return std::nullopt;
+    return db::roundHalfUpToCents(takenPoints * *perPoint);
+}
+
 void Tduihuan::CashForPoints() {
-    const QString ratio = app::Settings(main_.home()).readText(members::kCashRatioKey, QStringLiteral("1"));
-    const auto perPoint = db::parseNumber(ratio);
     const auto taken = db::parseNumber(points.text());
-    if (perPoint && taken) cash.setText(db::numberText(db::shownValue(*taken * *perPoint)));
+    if (!taken) return;
+    if (const auto paid = cashFor(*taken)) cash.setText(db::numberText(*paid));
 }
 
 void Tduihuan::PickGift(int row) {
@@ -288,14 +316,22 @@ std::optional<Tduihuan::Redemption> Tduihuan::checkedRedemption() {
     const auto paid = db::parseNumber(cash.text());
     if (!paid) return refuse(QStringLiteral("兑换现金“%1”不是有效的数字，请重新输入！").arg(cash.text()), cash);
     Redemption r{*taken, *paid, db::parseNumber(lookup.balance.text()).value_or(0), {}};
-    for (int row = 1; row <= kGiftRows; ++row) {
+    // Gift lines only in gift mode: a cash redemption never touches the stock.
+    for (int row = 1; row <= kGiftRows && giftGrid.enabled(); ++row) {
         const QString name = giftGrid.cell(Name, row);
         if (name.isEmpty()) continue;
-        const auto quantity = db::parseNumber(giftGrid.cell(Quantity, row));
+        const QString typed = giftGrid.cell(Quantity, row);
+        const auto quantity = db::parseNumber(typed);
         if (!quantity) {
-            if (giftGrid.enabled()) giftGrid.selectCell(Quantity, row);
-            return refuse(QStringLiteral("礼品“%1”的兑换数量“%2”不是有效的数字，请重新输入！")
-                              .arg(name, giftGrid.cell(Quantity, row)),
+            giftGrid.selectCell(Quantity, row);
+            return refuse(QStringLiteral("礼品“%1”的兑换数量“%2”不是有效的数字，请重新输入！").arg(name, typed),
+                          giftGrid);
+        }
+        // A negative line would raise the stock through a redemption.
+        if (*quantity <= 0 || *quantity != std::trunc(*quantity)) {
+            giftGrid.selectCell(Quantity, row);
+            return refuse(QStringLiteral("第%1行礼品“%2”的兑换数量“%3”必须是大于零的整数，请重新输入！")
+                              .arg(QString::number(row), name, typed),
                           giftGrid);
         }
         r.lines.push_back({name, giftGrid.cell(Unit, row), *quantity});
@@ -305,8 +341,21 @@ std::optional<Tduihuan::Redemption> Tduihuan::checkedRedemption() {
         return std::nullopt;
     }
     if (r.balance < r.points) {
-        shell().message(QStringLiteral("兑换积分大于现有积分，不能保存！"), kNote, kit::Icon::Error);
+        shell().message(kOverdrawn, kNote, kit::Icon::Error);
         return std::nullopt;
+    }
+    if (r.cash < 0) return refuse(QStringLiteral("兑换现金小于零，不能保存！"), cash);
+    if (r.cash > 0) {
+        // The ratio as it stands now: the cash may not buy more than the points.
+        const auto most = cashFor(r.points);
+        if (!most)
+            return refuse(QStringLiteral("现金兑换比例“%1”不是有效的数字，请先设置现金兑换比例！")
+                              .arg(app::Settings(main_.home()).readText(members::kCashRatioKey)),
+                          cash);
+        if (r.cash > *most)
+            return refuse(QStringLiteral("兑换现金%1元超过了%2积分可兑换的%3元，不能保存！")
+                              .arg(db::numberText(r.cash), db::numberText(r.points), db::numberText(*most)),
+                          cash);
     }
     return r;
 }
@@ -318,6 +367,7 @@ void Tduihuan::SaveRedemption() {
     lookup.rememberCard(card);
     const QString names = giftNames();
     QString number;
+    bool overdrawn = false;
     const bool saved = attempt([&] {
         JournalSave saving(dm_);
         number = saving.number();
@@ -332,13 +382,23 @@ void Tduihuan::SaveRedemption() {
                                 {line.quantity, line.name, line.unit});
             writeGiftUsageRow(dm_, row, line.name, line.unit, line.quantity);
         }
-        const double newBalance = subtractFromBalance(dm_, card, redemption->points);
+        // Checked against the balance stored now, whatever this screen showed:
+        // another till or screen may have spent the points since the lookup.
+        const auto newBalance = takeFromBalance(dm_, card, redemption->points);
+        if (!newBalance) {
+            overdrawn = true;
+            return; // rolled back: nothing of this save is kept
+        }
         writeRedemptionJournalRow(dm_, row, names, redemption->cash, negated(redemption->points));
-        CategoryByUpperBound(dm_, card, newBalance);
+        CategoryByUpperBound(dm_, card, *newBalance);
         saving.commit();
     });
     // Rolled back on failure: stock, usage rows, balance and journal stay; so does the screen.
     if (!saved) return;
+    if (overdrawn) {
+        shell().message(kOverdrawn, kNote, kit::Icon::Error);
+        return;
+    }
     shell().message(QStringLiteral("兑换积分成功！"), QStringLiteral("系统提示"), kit::Icon::Question);
     if (receiptSettings_.print) PrintReceipt(shell(), dm_, ReceiptKind::Redemption, number, card, receiptSettings_);
     reset();
@@ -349,7 +409,7 @@ void Tduihuan::reset() {
     clearEntry();
     lookup.cardNumber.setFocus();
     lockEntry();
-    for (int col = Name; col <= LinePoints; ++col) giftGrid.clearColumn(col);
+    clearGiftLines();
     computeJournalNumber();
 }
 

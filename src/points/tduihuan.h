@@ -68,6 +68,8 @@ private:
     };
 
     void show();
+    void clearGiftLines();
+    void modeChanged();
     void UnlockByMode();
     void refuseCard(const QString& message);
     void lockEntry();
@@ -75,6 +77,11 @@ private:
     void reset();
     void computeJournalNumber();
     void updateBalanceAfter();
+    // The cash value of one point as the settings file holds it now, and
+    // the cash that points buy at it (to the cent); nothing when the
+    // ratio is not a number.
+    std::optional<double> cashRatio() const;
+    std::optional<double> cashFor(double takenPoints) const;
     void enterFromPoints();
     // GiftLineTotals: the line points of a row, the points field from the lines.
     void lineTotal(int row);

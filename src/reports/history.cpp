@@ -175,7 +175,7 @@ void Txiangxijilu::deleteSelected() {
     // The balance, the consumption rows and the journal row change together.
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);
-            points::subtractFromBalance(dm_, card, change);
+            points::reverseJournalPoints(dm_, card, change);
             dm_.ADOall.execWith(QStringLiteral("delete from 消费记录 where 编号=?"), {number});
             // Only the selected row, even if another row of the journal reads the same.
             dm_.ADOall.execWith(QStringLiteral("delete from 流水记录 where rowid in (select rowid from 流水记录 where "

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "db/connection.h"
+#include "db/error.h"
 #include "db/schema.h"
 #include "fake_shell.h"
 #include "temp_home.h"
@@ -184,6 +185,44 @@ TEST(Startup, BuildingTheIndexesAnOlderDatabaseLacksIsShown) {
     Program again(shell, home.path(), locks.path());
     ASSERT_EQ(again.start(), Program::Outcome::Running);
     EXPECT_EQ(shell.progress.size(), 1u) << "nothing more to build";
+}
+
+// Journal numbers are unique: an older database gains the unique index when
+// it opens, unless a number is already stored twice; then the start says
+// which and goes on, and the next start tries again.
+TEST(Startup, AnOlderJournalBecomesUniqueOnceNoNumberIsStoredTwice) {
+    TempHome home, locks;
+    FakeShell shell;
+    {
+        Program first(shell, home.path(), locks.path());
+        ASSERT_EQ(first.start(), Program::Outcome::Running);
+        db::Connection& c = first.DM1().ADOConnection1;
+        c.exec("DROP INDEX 流水记录_编号_唯一");
+        c.exec("CREATE INDEX 流水记录_编号 ON 流水记录(编号)");
+        for (const char* number : {"0000000003", "0000000003", "0000000004"})
+            c.exec("insert into 流水记录 (编号, 会员卡号, 增减积分) values (?, 'A1', 1)", {number});
+    }
+    {
+        Program older(shell, home.path(), locks.path());
+        ASSERT_EQ(older.start(), Program::Outcome::Running);
+        ASSERT_EQ(shell.messages.size(), 1u);
+        EXPECT_EQ(shell.messages[0].text,
+                  "会员积分增减历史记录中有编号重复的记录，编号：0000000003。\n"
+                  "程序照常运行；请核对这些记录，删除重复录入的记录。");
+        EXPECT_EQ(shell.messages[0].icon, kit::Icon::Warning);
+        EXPECT_TRUE(db::uniqueJournalNumbersMissing(older.DM1().ADOConnection1));
+        older.DM1().ADOConnection1.exec("delete from 流水记录 where rowid = (select max(rowid) from 流水记录 "
+                                        "where 编号='0000000003')");
+    }
+    shell.messages.clear();
+    Program again(shell, home.path(), locks.path());
+    ASSERT_EQ(again.start(), Program::Outcome::Running);
+    EXPECT_TRUE(shell.messages.empty());
+    db::Connection& c = again.DM1().ADOConnection1;
+    EXPECT_FALSE(db::uniqueJournalNumbersMissing(c));
+    EXPECT_THROW(c.exec("insert into 流水记录 (编号) values ('0000000004')"), db::Error);
+    EXPECT_EQ(c.select("select name from sqlite_master where name='流水记录_编号'").rowCount(), 0)
+        << "the plain index it replaces is gone";
 }
 
 TEST(Startup, WithoutSettingsEverythingTakesItsDefault) {

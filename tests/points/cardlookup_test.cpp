@@ -49,9 +49,10 @@ struct LookupFixture : ::testing::Test, ProgramEnv {
     }
     void addJournal(const QString& card, double points, const QString& reason) {
         conn().exec(
-            "insert into 流水记录 (编号, 会员卡号, 增减积分, 增减原因, 日期) values ('0000000001', ?, ?, ?, '2026-01-01')",
-            {card, points, reason});
+            "insert into 流水记录 (编号, 会员卡号, 增减积分, 增减原因, 日期) values (?, ?, ?, ?, '2026-01-01')",
+            {QStringLiteral("%1").arg(++journalRows_, 10, 10, QLatin1Char('0')), card, points, reason});
     }
+    int journalRows_ = 0; // journal numbers are unique
     void replace(const QString& oldCard, const QString& newCard) {
         conn().exec("insert into 挂失记录 (旧卡号, 新卡号) values (?, ?)", {oldCard, newCard});
     }

@@ -189,7 +189,9 @@ TEST_F(RedemptionFixture, ARefusedRedemptionWritesNothing) {
         {Tduihuan::Cash, "1.2.3", "", "", "兑换积分“1.2.3”不是有效的数字，请重新输入！"},
         {Tduihuan::Cash, "10", "", "1..5", "兑换现金“1..5”不是有效的数字，请重新输入！"},
         {Tduihuan::Gifts, "", "2-", "", "礼品“保温杯”的兑换数量“2-”不是有效的数字，请重新输入！"},
-        {Tduihuan::Gifts, "", "-1", "", "兑换积分小于零，不能保存！"},
+        {Tduihuan::Gifts, "", "-1", "", "第1行礼品“保温杯”的兑换数量“-1”必须是大于零的整数，请重新输入！"},
+        {Tduihuan::Gifts, "", "1.5", "", "第1行礼品“保温杯”的兑换数量“1.5”必须是大于零的整数，请重新输入！"},
+        {Tduihuan::Gifts, "", "0", "", "第1行礼品“保温杯”的兑换数量“0”必须是大于零的整数，请重新输入！"},
         {Tduihuan::Gifts, "", "3", "", "兑换积分大于现有积分，不能保存！"},
     };
     for (const Case& c : cases) {
@@ -276,11 +278,10 @@ TEST_F(RedemptionFixture, TheSaveTakesItsNumberAndActsOnTheLookedUpCard) {
     EXPECT_FALSE(s.saveButton.enabled());
     EXPECT_FALSE(s.giftGrid.enabled());
     s.typeText("\r");
-    EXPECT_EQ(s.points.text(), "120") << "the lines still in the grid are what the points say";
-    s.pressEnter();
-    s.saveButton.click();
-    EXPECT_EQ(shell.lastMessage(), "兑换积分大于现有积分，不能保存！");
+    EXPECT_TRUE(gridRow(s, 1).join("").isEmpty()) << "another card starts from no gift";
+    EXPECT_TRUE(s.points.text().isEmpty());
     lookUp(s, "A001");
+    pick(s, 1, 0);
     s.saveButton.click();
     EXPECT_EQ(rows("select 编号, 会员卡号, 增减积分 from 流水记录 order by 编号"),
               QStringList({"0000000001|A002|5", "0000000002|A001|-120"}));
