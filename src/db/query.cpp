@@ -116,7 +116,9 @@ void Query::beginSteps(qsizetype firstRows) {
 void Query::endSteps() {
     if (stepUsers_ > 0 && --stepUsers_ > 0) return;
     firstRows_ = 0;
-    if (!complete()) close();
+    // Nobody shows the rows any more: they go, with the statement still
+    // being read (a closed history window would otherwise hold millions).
+    close();
 }
 
 bool Query::fetchMore(qsizetype rows, qint64 budgetMs) {

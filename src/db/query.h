@@ -85,9 +85,9 @@ public:
     bool isEmpty() const;
 
     // Reading in steps: open() reads firstRows rows; 0 reads all at once.
-    // Grids ask for it while they show the query (the last one to go reads
-    // no further: a query still pending then is closed, so that no statement
-    // stays open without a reader).
+    // Grids ask for it while they show the query; when the last one goes
+    // the query is closed, its rows let go and no statement stays open
+    // without a reader.
     void beginSteps(qsizetype firstRows);
     void endSteps();
     qsizetype firstRows() const { return firstRows_; }

@@ -164,7 +164,7 @@ PRAGMA user_version = 1;
 // rows of one reason read in date order from the index alone) and the
 // birthday reminder's list of members who stopped buying (each member's last
 // purchase read in the index's order, so its first rows come without sorting
-// every purchase first).
+// every purchase first) and the unit drop-downs of the gift histories.
 const char* const kLaterIndexesSql = R"sql(
 CREATE INDEX IF NOT EXISTS 会员卡信息_身份证号 ON 会员卡信息(身份证号);
 CREATE INDEX IF NOT EXISTS 会员卡信息_卡类别 ON 会员卡信息(卡类别);
@@ -176,6 +176,8 @@ CREATE INDEX IF NOT EXISTS 消费记录_会员卡号_增减原因_日期_时间_
 CREATE INDEX IF NOT EXISTS 流水记录_增减原因_日期_增减积分 ON 流水记录(增减原因, 日期, 增减积分);
 CREATE INDEX IF NOT EXISTS 消费记录_增减原因_日期_消费金额 ON 消费记录(增减原因, 日期, 消费金额);
 CREATE INDEX IF NOT EXISTS 消费记录_会员卡号_会员姓名_日期 ON 消费记录(会员卡号, 会员姓名, 日期);
+CREATE INDEX IF NOT EXISTS 礼品使用记录_单位 ON 礼品使用记录(单位);
+CREATE INDEX IF NOT EXISTS 礼品入库记录_单位 ON 礼品入库记录(单位);
 )sql";
 
 // Looked for by preparing a statement that names the index: the schema read

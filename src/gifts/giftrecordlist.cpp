@@ -59,8 +59,10 @@ GiftRecordList::GiftRecordList(kit::Shell& shell, db::TDM1& dm, Description d)
 }
 
 QStringList GiftRecordList::distinct(const QString& column) {
-    // Table and column are the program's own names, never typed text.
-    return db::readColumn(dm_.ADOall, QStringLiteral("select distinct %1 from %2").arg(column, table_), column);
+    // One index seek per distinct value, not a read of every record: the
+    // histories grow by a row per gift handed out. Table and column are the
+    // program's own names, never typed text.
+    return db::readDistinct(dm_.ADOall, table_, column);
 }
 
 void GiftRecordList::show() {

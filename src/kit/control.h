@@ -66,6 +66,10 @@ public:
     // Calls the visitor's visit of this control's kind.
     virtual void accept(ControlVisitor& visitor) = 0;
 
+    // The form is shown (again): a control may pick up work it left while
+    // the form was closed.
+    virtual void formShown() {}
+
     // Whether the control can hold the focus at all (labels and boxes cannot).
     virtual bool focusable() const { return true; }
     // Focusable, visible and enabled.

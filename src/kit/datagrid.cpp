@@ -43,8 +43,15 @@ void DataGrid::scheduleStep() {
     });
 }
 
+void DataGrid::formShown() {
+    if (query_.active() && !query_.complete()) scheduleStep();
+}
+
 void DataGrid::step() {
     stepScheduled_ = false;
+    // A dialog kept for the whole run reads nothing while it is closed; it
+    // goes on when it is shown again.
+    if (form().isClosing()) return;
     // A step takes a few hundredths of a second at most: typing and clicks
     // between steps are served at once.
     QElapsedTimer clock;

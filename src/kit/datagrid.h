@@ -46,6 +46,7 @@ public:
 
     DataGrid(Form& form, QString name, db::Query& query);
     ~DataGrid() override;
+    void formShown() override;
 
     db::Query& query() const { return query_; }
 

@@ -152,6 +152,7 @@ void Form::shown() {
     // the form last closed is not "left" now, so its exit handler stays quiet.
     focused_ = nullptr;
     if (kind_ == Kind::Dialog) modalResult = ModalResult::None;
+    for (Control* c : controls_) c->formShown();
     run(onShow);
 }
 

@@ -206,3 +206,38 @@ TEST_F(SteppedListFixture, ASearchInWindowsStepsOnThroughWindowsWithoutMatches) 
     EXPECT_TRUE(dm.ADOQuery5.complete());
     EXPECT_EQ(cards(dm.ADOQuery5), QStringList({"A001", "A050"}));
 }
+
+// A list lets go of its rows when nobody shows them: the last grid of a
+// query that goes closes it, read to its end or not.
+TEST_F(SteppedListFixture, TheLastGridToGoLetsGoOfTheRows) {
+    auto window = std::make_unique<ListForm>(shell, dm.ADOQuery3);
+    dm.ADOQuery3.openWith("select * from 会员卡信息");
+    shell.runTimers();
+    ASSERT_TRUE(dm.ADOQuery3.complete());
+    auto second = std::make_unique<ListForm>(shell, dm.ADOQuery3);
+    window.reset();
+    EXPECT_EQ(dm.ADOQuery3.fetchedCount(), 4) << "another grid still shows them";
+    second.reset();
+    EXPECT_FALSE(dm.ADOQuery3.active());
+    EXPECT_EQ(dm.ADOQuery3.fetchedCount(), 0);
+}
+
+// A dialog kept for the whole run reads nothing while it is closed and goes
+// on where it stopped when it is shown again.
+TEST_F(SteppedListFixture, AClosedDialogReadsOnOnlyWhenShownAgain) {
+    struct KeptDialog : Form {
+        KeptDialog(Shell& s, db::Query& q) : Form(s, "Tkept", "列表", Kind::Dialog), grid(*this, "grid", q) {}
+        DataGrid grid;
+    } dialog(shell, dm.ADOQuery5);
+    dialog.grid.stepRows = 1;
+    shell.modalScripts.push_back([&](Form& f) { f.close(); });
+    dm.ADOQuery5.openWith("select * from 会员卡信息 order by 会员卡号");
+    shell.showModal(dialog);
+    ASSERT_EQ(dm.ADOQuery5.fetchedCount(), 1);
+    shell.runTimers();
+    EXPECT_EQ(dm.ADOQuery5.fetchedCount(), 1) << "closed: nothing read";
+    shell.modalScripts.push_back([&](Form&) { shell.runTimers(); });
+    shell.showModal(dialog);
+    EXPECT_TRUE(dm.ADOQuery5.complete());
+    EXPECT_EQ(cards(dm.ADOQuery5), QStringList({"A001", "A002", "A003", "A004"}));
+}
