@@ -263,6 +263,17 @@ void Query::last() {
     if (row_ != old) notify(Change::RowMoved);
 }
 
+void Query::removeCurrentRow() {
+    if (!active_ || row_ >= result_.rowCount()) return;
+    result_.removeRow(row_);
+    // The row after it takes its place; a list still being read reads it first.
+    if (row_ >= result_.rowCount()) fetchUntil(row_ + 1);
+    if (!active_) return;
+    if (row_ >= result_.rowCount()) row_ = std::max<qsizetype>(0, result_.rowCount() - 1);
+    eof_ = bof_ = result_.rowCount() == 0;
+    notify(Change::RowRemoved);
+}
+
 void Query::moveTo(qsizetype row) {
     if (!active_) return;
     fetchUntil(row + 1);

@@ -43,7 +43,7 @@ private:
 class Query {
 public:
     // RowsFetched: more rows of the same result were read (appended at the end).
-    enum class Change { Opened, Closed, RowMoved, Sorted, RowsFetched };
+    enum class Change { Opened, Closed, RowMoved, Sorted, RowsFetched, RowRemoved };
     using Listener = std::function<void(Change)>;
 
     Query(Connection& conn, QString name, QString initialSql = {});
@@ -120,6 +120,10 @@ public:
     // Reorders the rows (Result::sortBy, after reading every row) and goes to
     // the first row.
     void sortBy(int col, bool ascending);
+    // The current row was deleted from its table: it leaves the rows read
+    // and the row after it becomes current (the last row when it was the
+    // last), without reading the list again, however long it is.
+    void removeCurrentRow();
 
     int addListener(Listener listener);
     void removeListener(int id);

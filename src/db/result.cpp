@@ -344,6 +344,11 @@ bool Result::yesNo(qsizetype row, int col) const {
     return false;
 }
 
+void Result::removeRow(qsizetype row) {
+    if (row < 0 || row >= rowCount()) return;
+    order_.erase(order_.begin() + row);
+}
+
 void Result::sortBy(int col, bool ascending) {
     if (col < 0 || col >= columnCount() || order_.size() < 2) return;
     // One compact item per row, sorted in place of the rows themselves: the

@@ -55,6 +55,10 @@ public:
     // Reorders the rows (stable) by one column: numbers numerically before
     // texts, NULL first when ascending. Used by grids sorting on a title click.
     void sortBy(int col, bool ascending);
+    // Takes one row out of the shown order (its cells stay in their block
+    // until the result goes): a deleted row leaves the list without the
+    // list being read again.
+    void removeRow(qsizetype row);
 
     // Memory held by the cells, for benchmarks.
     std::size_t byteSize() const;

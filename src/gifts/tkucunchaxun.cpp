@@ -87,9 +87,7 @@ void Tkucunchaxun::deleteGift() {
             tx.commit();
         }))
         return;
-    const qsizetype row = q.recNo();
-    q.open();                        // the same list without the gift
-    if (!q.isEmpty()) q.moveTo(row); // the last row, when the row itself is gone
+    q.removeCurrentRow(); // the same list without the gift, nothing read again
     shell().message(QStringLiteral("库存礼品删除成功！"), QStringLiteral("提示"), kit::Icon::Information);
 }
 

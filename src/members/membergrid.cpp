@@ -28,6 +28,7 @@ MemberGrid::MemberGrid(kit::DataGrid& grid, const QString& lossFlagTitle) : grid
     listenerId_ = grid_.query().addListener([this](db::Query::Change change) {
         // The figures wait for the last row; a list read in steps gets them then.
         if (change == db::Query::Change::Opened || change == db::Query::Change::Closed ||
+            change == db::Query::Change::RowRemoved ||
             (change == db::Query::Change::RowsFetched && grid_.query().complete()))
             refresh();
     });

@@ -116,12 +116,11 @@ void Txinhuiyuan::deleteSelected() {
     // Only the member row goes; the history rows keep the card number.
     const db::Field card = q.fieldByName(QStringLiteral("会员卡号"));
     const db::Value key = card.isNull() ? db::Value() : db::Value(card.asString());
-    const qsizetype row = q.recNo();
     dm_.ADOall.execWith(
         QStringLiteral("delete from 会员卡信息 where rowid=(select rowid from 会员卡信息 where 会员卡号 is ? limit 1)"),
         {key});
-    q.open();
-    q.moveTo(row);
+    // The list loses the row where it stands; nothing is read again.
+    q.removeCurrentRow();
     shell().message(QStringLiteral("会员删除成功！"), kNoticeCaption, kit::Icon::Information);
 }
 

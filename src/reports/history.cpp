@@ -166,7 +166,6 @@ void Txiangxijilu::deleteSelected() {
     if (shell().message(QStringLiteral("确实删除该历史记录？该操作不可恢复！请谨慎操作！"), QStringLiteral("提示"),
                         kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
         return;
-    const qsizetype row = list_.recNo();
     const double change = list_.fieldByName(s("增减积分")).asFloat();
     const QString card = list_.fieldByName(s("会员卡号")).asString();
     const QString number = list_.fieldByName(s("编号")).asString();
@@ -185,11 +184,8 @@ void Txiangxijilu::deleteSelected() {
             tx.commit();
         }))
         return;
-    // The list loses the row and keeps its statement.
-    run([&] {
-        list_.openWith(QString(list_.sql()), db::Params(list_.params()));
-        if (!list_.isEmpty()) list_.moveTo(row); // the last row, when the row itself is gone
-    });
+    // The list loses the row where it stands; nothing is read again.
+    run([&] { list_.removeCurrentRow(); });
     shell().message(QStringLiteral("删除成功！如果是错误录入，请重新录入！"), QStringLiteral("提示"),
                     kit::Icon::Information);
 }

@@ -174,6 +174,40 @@ TEST_F(QueryTest, ListenersHearOpenMoveSortAndClose) {
     EXPECT_EQ(calls, 1);
 }
 
+// A deleted row leaves the rows read in their order, sorted or not; the row
+// after it (or the new last row) is current; nothing is read again.
+TEST_F(QueryTest, ADeletedRowLeavesTheRowsWithoutAReadAgain) {
+    struct Case {
+        bool sorted; // descending by card before the delete
+        int row;     // the row deleted
+        QStringList left;
+        const char* current;
+    } cases[] = {
+        {false, 1, {"001", "003"}, "003"},
+        {false, 2, {"001", "002"}, "002"},
+        {true, 0, {"002", "001"}, "002"},
+        {true, 2, {"003", "002"}, "002"},
+    };
+    for (const Case& c : cases) {
+        q.openWith(QStringLiteral("SELECT * FROM m"));
+        if (c.sorted) q.sortBy(0, false);
+        q.moveTo(c.row);
+        std::vector<Change> heard;
+        const int id = q.addListener([&](Change change) { heard.push_back(change); });
+        q.removeCurrentRow();
+        q.removeListener(id);
+        EXPECT_EQ(heard, std::vector<Change>{Change::RowRemoved});
+        EXPECT_EQ(q.fieldByName(QStringLiteral("卡号")).asString(), c.current);
+        EXPECT_EQ(walk(q), c.left);
+    }
+    q.openWith(QStringLiteral("SELECT * FROM m WHERE 卡号='001'"));
+    q.removeCurrentRow();
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_TRUE(q.eof());
+    q.removeCurrentRow(); // nothing left: nothing happens
+    EXPECT_TRUE(q.active());
+}
+
 TEST_F(QueryTest, SortByColumnThroughTheQuery) {
     q.openWith(QStringLiteral("SELECT * FROM m"));
     q.next();
