@@ -20,7 +20,7 @@ QString reasonOf(const Error& e) {
     case SQLITE_AUTH:
         return QStringLiteral("没有写入权限（文件或文件夹是只读的）");
     case SQLITE_CANTOPEN:
-        return QStringLiteral("无法打开文件（文件不存在，或没有访问权限）");
+        return QStringLiteral("无法打开或建立文件（文件或文件夹不存在，或没有访问权限）");
     case SQLITE_CORRUPT:
         return QStringLiteral("数据库文件已损坏");
     case SQLITE_NOTADB:

@@ -239,7 +239,9 @@ TEST_F(Backups, EveryKindOfBackupKeepsTheProgramsLocksOnTheLiveDatabase) {
     addMembers(50);
     const QString database = db::databasePath(home.path());
     const QStringList onFile = locksOn(database), onIndex = locksOn(database + "-shm");
-    ASSERT_FALSE(onFile.isEmpty() && onIndex.isEmpty()) << "the engine holds no lock to check";
+    // In WAL mode the engine holds a shared lock on the database file for as
+    // long as it is open: the lock that a second descriptor's close drops.
+    ASSERT_FALSE(onFile.isEmpty());
 
     struct Case {
         const char* name;

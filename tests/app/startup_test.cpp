@@ -243,7 +243,7 @@ TEST(Startup, ADatabaseThatCannotBeOpenedEndsWithTheMessage) {
         QByteArray content; // empty: the file is missing from an existing database folder
         QString reason;
     } cases[] = {
-        {"moved away", {}, "无法打开文件（文件不存在，或没有访问权限）"},
+        {"moved away", {}, "无法打开或建立文件（文件或文件夹不存在，或没有访问权限）"},
         {"damaged", QByteArray("this is not a database at all, just some bytes").repeated(200),
          "文件不是本程序的数据库，或已损坏"},
     };
