@@ -4,8 +4,7 @@
 #include "app/startup.h"
 #include "app/tzhengli.h"
 #include "db/reentry.h"
-#include "screens/install_all.h"
-#include "ui/mainframe.h"
+#include "members/install.h"
 #include "ui_fixture.h"
 
 #include <QTest>
@@ -36,11 +35,7 @@ TEST(LongWork, HistoryClearingStartedWhileAGridStillReadsRunsNoOtherStatementIns
     app::Program program{shell, home.path(), locks.path()};
     ASSERT_EQ(program.start(), app::Program::Outcome::Running);
     program.mainWindow().currentLogin = {QStringLiteral("0001"), QString()};
-    screens::installAll(program);
-    ui::MainFrame frame(program.mainWindow(), shell);
-    shell.setFrameArea(frame.mdiArea());
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    members::install(program);
 
     db::Connection& conn = program.DM1().ADOConnection1;
     // Enough old journal rows that deleting them lasts beyond the second
