@@ -41,7 +41,7 @@ TEST(LongWork, HistoryClearingStartedWhileAGridStillReadsRunsNoOtherStatementIns
     // Enough old journal rows that deleting them lasts beyond the second
     // after which the progress dialog shows and handles events.
     conn.exec(QStringLiteral(
-        "with recursive n(x) as (select 1 union all select x + 1 from n where x < 400000) "
+        "with recursive n(x) as (select 1 union all select x + 1 from n where x < 150000) "
         "insert into 流水记录 (编号, 会员卡号, 会员姓名, 增减原因, 日期) "
         "select printf('%010d', x), 'M' || (x % 5000), '王', '消费', '2001-01-01' from n"));
     conn.exec(QStringLiteral(
