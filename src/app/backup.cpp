@@ -1,6 +1,8 @@
 #include "app/backup.h"
+#include "app/maintenance.h"
 
 #include "db/error.h"
+#include "db/errorreason.h"
 #include "db/schema.h"
 #include "kit/failurelog.h"
 
@@ -16,10 +18,6 @@ QString automaticBackupPath(const QString& home, const QDate& day) {
                                QStringLiteral(".bak"));
 }
 
-namespace {
-
-// A backup killed half-way leaves "<name>.bak.part" (and its journal files)
-// beside the backups; the next backup removes them.
 void removeUnfinishedBackups(const QString& folder) {
     const QDir dir(folder);
     const QStringList patterns = {QStringLiteral("*.part"), QStringLiteral("*.part-journal"),
@@ -27,14 +25,17 @@ void removeUnfinishedBackups(const QString& folder) {
     for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden)) QFile::remove(dir.filePath(name));
 }
 
-} // namespace
-
 void backupWithProgress(kit::Shell& shell, db::Connection& conn, const QString& path, bool cancellable) {
     const auto progress = shell.beginProgress(QStringLiteral("数据备份"), QStringLiteral("正在备份数据，请稍候……"), cancellable);
     conn.backupTo(path, db::databaseKey(), [&](qint64 done, qint64 total) { return progress->step(done, total); });
 }
 
 bool automaticBackup(kit::Shell& shell, db::Connection& conn, const QString& home, const QDate& day) {
+    return automaticBackup(shell, conn, home, day, nullptr);
+}
+
+bool automaticBackup(kit::Shell& shell, db::Connection& conn, const QString& home, const QDate& day,
+                     QString* reason) {
     const QString path = automaticBackupPath(home, day);
     try {
         QDir(home).mkpath(QStringLiteral("backup"));
@@ -44,6 +45,7 @@ bool automaticBackup(kit::Shell& shell, db::Connection& conn, const QString& hom
         return true;
     } catch (const db::Error& e) {
         kit::logFailure(QStringLiteral("自动备份 %1").arg(path), e.message());
+        if (reason) *reason = db::reasonOf(e);
         return false;
     }
 }
@@ -64,7 +66,8 @@ void ManualBackup::run(kit::Shell& shell, db::Connection& conn) {
         // The operator stopped it; no file was left.
     } catch (const db::Error& e) {
         kit::logFailure(QStringLiteral("手动备份 %1.bak").arg(choice->path), e.message());
-        shell.message(QStringLiteral("备份数据失败，请重试！"), QStringLiteral("错误"), kit::Icon::Error);
+        shell.message(db::withReason(QStringLiteral("备份数据失败，请重试！"), e), QStringLiteral("错误"),
+                      kit::Icon::Error);
     }
 }
 

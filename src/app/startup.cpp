@@ -3,6 +3,7 @@
 #include "app/home.h"
 #include "app/settings.h"
 #include "db/error.h"
+#include "db/errorreason.h"
 #include "db/progresswatch.h"
 #include "db/schema.h"
 #include "kit/failurelog.h"
@@ -41,10 +42,7 @@ Program::Outcome Program::start() {
     main_->defaultBackupName = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     readDisplaySettings();
 
-    if (!openDatabase()) {
-        shell_.message(QStringLiteral("无法连接到指定的数据库！请重试！"), QStringLiteral("错误"), kit::Icon::Error);
-        return Outcome::DatabaseFailed;
-    }
+    if (!openDatabase()) return Outcome::DatabaseFailed;
     reportDuplicateJournalNumbers();
     if (login && !login(*this)) return Outcome::LoginCancelled;
     return Outcome::Running;
@@ -96,6 +94,9 @@ bool Program::openDatabase() {
         return true;
     } catch (const db::Error& e) {
         kit::logFailure(QStringLiteral("打开数据库 %1").arg(db::databasePath(home_)), e.message());
+        shell_.message(QStringLiteral("无法连接到指定的数据库！请重试！\n原因：") +
+                           db::openFailureReason(e, db::databasePath(home_)),
+                       QStringLiteral("错误"), kit::Icon::Error);
         return false;
     }
 }

@@ -190,8 +190,10 @@ bool TMAIN::requestClose() {
                         kit::Buttons::OkCancel) != kit::Answer::Ok)
         return false;
     close(); // the window goes; what follows happens on the way out
-    if (!automaticBackup(shell(), dm_.ADOConnection1, home_, QDate::currentDate())) {
-        shell().message(QStringLiteral("备份数据失败，请重试！"), QStringLiteral("错误"), kit::Icon::Error);
+    QString reason;
+    if (!automaticBackup(shell(), dm_.ADOConnection1, home_, QDate::currentDate(), &reason)) {
+        shell().message(QStringLiteral("备份数据失败，请重试！\n原因：") + reason, QStringLiteral("错误"),
+                        kit::Icon::Error);
     } else if (
         shell().message(
             QStringLiteral(

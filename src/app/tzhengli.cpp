@@ -36,7 +36,9 @@ void Tzhengli::clearHistory() {
     if (shell().message(QStringLiteral("确实删除历史记录？该操作不可恢复！"), QStringLiteral("删除历史记录"),
                         kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
         return;
-    if (!backupBefore(shell(), conn_, home_, QStringLiteral("历史数据清除前"))) return reportBackupFailure(shell());
+    QString reason;
+    if (!backupBefore(shell(), conn_, home_, QStringLiteral("历史数据清除前"), &reason))
+        return reportBackupFailure(shell(), reason);
     // Each table by its own date column; rows of the chosen day itself stay.
     const std::pair<const char*, const char*> tables[] = {
         {"礼品入库记录", "日期"},         {"礼品使用记录", "日期"}, {"挂失记录", "日期"},

@@ -1,6 +1,9 @@
 #include "db/connection.h"
 
+#include "db/bytecopy.h"
 #include "db/error.h"
+#include "db/reentry.h"
+#include "db/schemacheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +11,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -25,10 +31,29 @@ constexpr std::size_t kCachedStatements = 64;
 
 QString engineText(sqlite3* db) { return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"); }
 
-// The engine's last failure on the handle: its text and its codes.
+// The engine's last failure on the handle: its text and its codes. A
+// failing write or open is told by the system's reason behind it (a full
+// disk is often only "disk I/O error" to the engine).
 Error engineError(sqlite3* db) {
     if (!db) return Error(engineText(db), SQLITE_NOMEM, SQLITE_NOMEM);
-    return Error(engineText(db), sqlite3_errcode(db), sqlite3_extended_errcode(db));
+    int code = sqlite3_errcode(db);
+    if (code == SQLITE_IOERR || code == SQLITE_CANTOPEN) {
+        switch (sqlite3_system_errno(db)) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            code = SQLITE_FULL;
+            break;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            code = SQLITE_READONLY;
+            break;
+        default:
+            break;
+        }
+    }
+    return Error(engineText(db), code, sqlite3_extended_errcode(db));
 }
 
 // Prepares the one statement of sql. Text after it other than blanks and
@@ -118,11 +143,30 @@ void removeDatabaseFiles(const QString& path) {
 
 } // namespace
 
+namespace {
+// Statements given back inside a callback, finalised once it is over.
+std::map<const Connection*, std::vector<sqlite3_stmt*>>& releasedInside() {
+    static std::map<const Connection*, std::vector<sqlite3_stmt*>> released;
+    return released;
+}
+
+// guardEntry, and the statements given back inside a callback finalised.
+void enter(const Connection& conn) {
+    guardEntry(conn);
+    auto& released = releasedInside();
+    const auto it = released.find(&conn);
+    if (it == released.end()) return;
+    for (sqlite3_stmt* stmt : it->second) sqlite3_finalize(stmt);
+    released.erase(it);
+}
+} // namespace
+
 Connection::Connection() = default;
 
 Connection::~Connection() { close(); }
 
 void Connection::open(const QString& path, const QByteArray& key, bool create, const QStringList& requiredTables) {
+    enter(*this);
     close();
     // A folder, a named pipe or a device under the database's name is never
     // opened: reading a pipe would wait for ever.
@@ -157,14 +201,22 @@ void Connection::checkTables(const QStringList& tables) {
         // The first and the last row of each table: a quick look at the pages
         // on both edges of its tree (the backup makes the full check).
         const QString quoted = QStringLiteral("\"") + table + QStringLiteral("\"");
-        select(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(quoted));
-        select(QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(quoted));
+        try {
+            select(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(quoted));
+            select(QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(quoted));
+        } catch (const Error& e) {
+            // The key read the schema already: a page it cannot read now is
+            // a damaged one.
+            if (e.code() != SQLITE_NOTADB) throw;
+            throw Error(QStringLiteral("数据库文件已损坏：%1").arg(e.message()), SQLITE_CORRUPT, SQLITE_CORRUPT);
+        }
     }
 }
 
 bool Connection::inTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
 
 void Connection::close() {
+    enter(*this);
     clearCache();
     if (db_) {
         // Statements still borrowed are finalised by their holders; the
@@ -187,6 +239,7 @@ void Connection::clearCache() {
 
 Statement Connection::prepare(const QString& sql, const Params& params) {
     if (!db_) fail(QStringLiteral("数据库没有打开"));
+    enter(*this);
     Statement out;
     out.conn_ = this;
     out.sql_ = sql;
@@ -204,6 +257,11 @@ Statement Connection::prepare(const QString& sql, const Params& params) {
 }
 
 void Connection::giveBack(sqlite3_stmt* stmt, const QString& sql) {
+    if (insideCallback(*this)) {
+        if (reentryIsFault()) guardEntry(*this);
+        releasedInside()[this].push_back(stmt);
+        return;
+    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (cached_ >= kCachedStatements) {
@@ -261,6 +319,7 @@ Result Connection::select(const QString& sql, const Params& params) {
 
 void Connection::execScript(const QString& sql) {
     if (!db_) fail(QStringLiteral("数据库没有打开"));
+    enter(*this);
     ++dataVersion_;
     char* message = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -272,6 +331,7 @@ void Connection::execScript(const QString& sql) {
 
 void Connection::backupTo(const QString& path, const QByteArray& key, const CopyProgress& progress) {
     if (!db_) fail(QStringLiteral("数据库没有打开"));
+    enter(*this);
     // A plain source copied into a keyed file gives a corrupt copy without
     // any error from the engine, so the two sides must match.
     if (keyed_ != !key.isEmpty()) throw Error(QStringLiteral("备份的源库与目标库的加密方式不一致"));
@@ -279,30 +339,68 @@ void Connection::backupTo(const QString& path, const QByteArray& key, const Copy
     if (target.exists() && target.canonicalFilePath() == QFileInfo(path_).canonicalFilePath())
         throw Error(QStringLiteral("不能备份到正在使用的数据库文件"));
 
-    // Written beside the target and renamed over it once verified, so a
-    // failed backup never leaves a partial file under the target name.
+    // Written beside the target and renamed over it once checked, so a
+    // failed backup never leaves a partial or damaged file under the target
+    // name, and an older backup there stays as it was.
     const QString temp = path + QStringLiteral(".part");
     removeDatabaseFiles(temp);
+    qint64 copied = 0;
+    const CopyProgress counting = [&](qint64 done, qint64 total) {
+        copied = total;
+        return !progress || progress(done, total);
+    };
     try {
         const int pageSize = this->pageSize();
-        if (key != key_ || !copyFiles(temp, progress)) {
+        if (key != key_ || !copyFiles(temp, counting)) {
             removeDatabaseFiles(temp);
-            copyPageByPage(temp, key, pageSize, progress);
+            copyPageByPage(temp, key, pageSize, counting);
         }
         // The copy must open with the key (tried first with the page size it
-        // has); it becomes one self-contained file, not a database in WAL mode.
+        // has); it becomes one self-contained file, not a database in WAL
+        // mode, and every page of it is checked before it counts.
         sqlite3* copy = openKeyed(temp, key, SQLITE_OPEN_READWRITE, pageSize);
-        const bool detached = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        const QString failure = detached ? QString() : engineText(copy);
+        try {
+            if (sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw engineError(copy);
+            checkIntegrity(copy, [&] { return !progress || progress(copied, copied); });
+        } catch (...) {
+            sqlite3_close_v2(copy);
+            throw;
+        }
         sqlite3_close_v2(copy);
-        if (!detached) throw Error(failure);
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-            throw Error(QStringLiteral("无法写入备份文件 %1").arg(QDir::toNativeSeparators(path)));
+            throw Error(QStringLiteral("无法写入备份文件 %1").arg(QDir::toNativeSeparators(path)), SQLITE_CANTOPEN,
+                        SQLITE_CANTOPEN);
     } catch (...) {
         removeDatabaseFiles(temp);
         throw;
     }
 }
+
+namespace {
+
+// The engine's own open file of the database (op SQLITE_FCNTL_FILE_POINTER)
+// or of its write-ahead log (SQLITE_FCNTL_JOURNAL_POINTER); nullptr when it
+// has none open.
+sqlite3_file* engineFile(sqlite3* db, int op) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", op, &file) != SQLITE_OK) return nullptr;
+    return file && file->pMethods ? file : nullptr;
+}
+
+qint64 engineFileSize(sqlite3_file* file) {
+    sqlite3_int64 size = 0;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK) return -1;
+    return size;
+}
+
+ByteReader readerOf(sqlite3_file* file) {
+    return [file](char* buffer, qint64 size, qint64 offset) {
+        return file->pMethods->xRead(file, buffer, int(size), offset) == SQLITE_OK;
+    };
+}
+
+} // namespace
 
 bool Connection::copyFiles(const QString& target, const CopyProgress& progress) {
     if (inTransaction()) return false;
@@ -316,14 +414,21 @@ bool Connection::copyFiles(const QString& target, const CopyProgress& progress) 
         sqlite3* db;
         ~EndWrite() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
     } endWrite{db_};
-    const QString log = path_ + QStringLiteral("-wal");
-    const qint64 fileSize = QFileInfo(path_).size();
-    const qint64 logSize = QFileInfo::exists(log) ? QFileInfo(log).size() : 0;
+    // Both files are read through the engine's own descriptors: opening and
+    // closing another descriptor of the live file would drop every POSIX
+    // lock this process holds on it, and another process could then delete
+    // the live log under us.
+    sqlite3_file* file = engineFile(db_, SQLITE_FCNTL_FILE_POINTER);
+    sqlite3_file* log = engineFile(db_, SQLITE_FCNTL_JOURNAL_POINTER);
+    const qint64 fileSize = engineFileSize(file);
+    const qint64 logSize = log ? engineFileSize(log) : 0;
+    if (fileSize < 0 || logSize < 0) return false;
     const qint64 total = fileSize + logSize;
-    copyFileChecked(path_, target, [&](qint64 done, qint64) { return !progress || progress(done, total); });
+    copyBytesChecked(readerOf(file), fileSize, target,
+                     [&](qint64 done, qint64) { return !progress || progress(done, total); });
     if (logSize > 0)
-        copyFileChecked(log, target + QStringLiteral("-wal"),
-                        [&](qint64 done, qint64) { return !progress || progress(fileSize + done, total); });
+        copyBytesChecked(readerOf(log), logSize, target + QStringLiteral("-wal"),
+                         [&](qint64 done, qint64) { return !progress || progress(fileSize + done, total); });
     return true;
 }
 
@@ -337,11 +442,11 @@ void Connection::copyPageByPage(const QString& target, const QByteArray& key, in
                                 const CopyProgress& progress) {
     // An encrypted copy must have the source's page size.
     sqlite3* dest = openKeyed(target, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, pageSize);
-    QString failure;
+    std::optional<Error> failure;
     bool cancelled = false;
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");
     if (!backup) {
-        failure = engineText(dest);
+        failure = engineError(dest);
     } else {
         int rc;
         do {
@@ -353,11 +458,11 @@ void Connection::copyPageByPage(const QString& target, const QByteArray& key, in
             }
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(10);
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-        if (sqlite3_backup_finish(backup) != SQLITE_OK || (!cancelled && rc != SQLITE_DONE)) failure = engineText(dest);
+        if (sqlite3_backup_finish(backup) != SQLITE_OK || (!cancelled && rc != SQLITE_DONE)) failure = engineError(dest);
     }
     sqlite3_close_v2(dest);
     if (cancelled) throw Cancelled();
-    if (!failure.isEmpty()) throw Error(failure);
+    if (failure) throw *failure;
 }
 
 Transaction::Transaction(Connection& conn) : conn_(conn) {

@@ -1,9 +1,14 @@
 #include "db/filecopy.h"
+#include "db/bytecopy.h"
 
 #include "db/error.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -37,9 +42,48 @@ private:
     int fd_;
 };
 
+// The engine's code for a system error, so that the operator hears the
+// reason (disk full, no permission) in words of the program's own.
+int engineCodeOf(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return SQLITE_FULL;
+    case EACCES:
+    case EPERM:
+        return SQLITE_PERM;
+    case EROFS:
+        return SQLITE_READONLY;
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+        return SQLITE_CANTOPEN;
+    default:
+        return SQLITE_IOERR;
+    }
+}
+
 [[noreturn]] void failOn(const QString& what, const QString& path, int error) {
     throw Error(QStringLiteral("%1 %2：%3")
-                    .arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+                    .arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))),
+                engineCodeOf(error), engineCodeOf(error));
+}
+
+void flushAndClose(Fd& target, const QString& to) {
+    if (::fsync(target.get()) != 0) failOn(QStringLiteral("无法写入文件"), to, errno);
+    if (!target.close()) failOn(QStringLiteral("无法写入文件"), to, errno);
+}
+
+void writeAll(int fd, const char* data, qint64 size, const QString& to) {
+    for (qint64 written = 0; written < size;) {
+        const ssize_t n = ::write(fd, data + written, std::size_t(size - written));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failOn(QStringLiteral("无法写入文件"), to, errno);
+        }
+        written += n;
+    }
 }
 
 } // namespace
@@ -81,21 +125,27 @@ void copyFileChecked(const QString& from, const QString& to, const CopyProgress&
                 if (errno == EINTR) continue;
                 failOn(QStringLiteral("无法读取文件"), from, errno);
             }
-            for (ssize_t written = 0; written < got;) {
-                const ssize_t n = ::write(target.get(), buffer.data() + written, std::size_t(got - written));
-                if (n < 0) {
-                    if (errno == EINTR) continue;
-                    failOn(QStringLiteral("无法写入文件"), to, errno);
-                }
-                written += n;
-            }
+            writeAll(target.get(), buffer.data(), got, to);
         }
         if (got == 0) break;
         done += got;
         if (progress && !progress(done, total)) throw Cancelled();
     }
-    if (::fsync(target.get()) != 0) failOn(QStringLiteral("无法写入文件"), to, errno);
-    if (!target.close()) failOn(QStringLiteral("无法写入文件"), to, errno);
+    flushAndClose(target, to);
+}
+
+void copyBytesChecked(const ByteReader& read, qint64 size, const QString& to, const CopyProgress& progress) {
+    Fd target(::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (target.get() < 0) failOn(QStringLiteral("无法写入文件"), to, errno);
+    std::vector<char> buffer(std::size_t(8) << 20);
+    for (qint64 done = 0; done < size;) {
+        const qint64 n = std::min<qint64>(qint64(buffer.size()), size - done);
+        if (!read(buffer.data(), n, done)) throw Error(QStringLiteral("无法读取数据库文件"), SQLITE_IOERR, SQLITE_IOERR);
+        writeAll(target.get(), buffer.data(), n, to);
+        done += n;
+        if (progress && !progress(done, size)) throw Cancelled();
+    }
+    flushAndClose(target, to);
 }
 
 } // namespace db

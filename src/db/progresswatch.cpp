@@ -1,5 +1,7 @@
 #include "db/progresswatch.h"
 
+#include "db/reentry.h"
+
 #include <sqlite3.h>
 
 namespace db {
@@ -19,6 +21,9 @@ ProgressWatch::~ProgressWatch() {
 
 int ProgressWatch::onSteps(void* self) {
     auto* watch = static_cast<ProgressWatch*>(self);
+    // The check may handle events (a progress dialog); no statement may
+    // start on the connection meanwhile (db::guardEntry).
+    const InsideCallback inside(watch->conn_);
     if (!watch->stopped_ && !watch->check_()) watch->stopped_ = true;
     return watch->stopped_ ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "db/query.h"
 
+#include "db/reentry.h"
+
 #include "db/error.h"
 
 #include <QElapsedTimer>
@@ -153,6 +155,7 @@ void Query::startWindow() {
 }
 
 void Query::read(qsizetype rows, qint64 budgetMs) {
+    guardEntry(conn_); // the pending statement steps on the connection too
     QElapsedTimer clock;
     clock.start();
     const qsizetype target = rows < 0 ? -1 : result_.rowCount() + rows;

@@ -2,6 +2,8 @@
 
 #include "kit/failurelog.h"
 
+#include "db/errorreason.h"
+
 #include "kit/controls.h"
 #include "kit/shell.h"
 
@@ -181,14 +183,26 @@ void Form::closed() { view_ = nullptr; }
 
 QString failureText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+namespace {
+// What a failed save shows: the program's own refusal as it stands, an
+// engine failure as "保存失败！" with its reason in Chinese (the engine's
+// text goes to the log).
+QString saveFailureText(const std::exception& e) {
+    // The program's own refusals speak for themselves; the engine's failures
+    // (disk full, no permission, damaged file) are told in the program's words.
+    const auto* error = dynamic_cast<const db::Error*>(&e);
+    if (!error || error->code() == 0) return failureText(e);
+    return db::withReason(QStringLiteral("保存失败！"), e);
+}
+} // namespace
+
 bool Form::attempt(const std::function<void()>& work) {
     try {
         work();
         return true;
     } catch (const std::exception& e) {
-        const QString text = failureText(e);
-        logFailure(QStringLiteral("保存失败"), text);
-        shell_.message(text, kProductTitle, Icon::None);
+        logFailure(QStringLiteral("保存失败"), failureText(e));
+        shell_.message(saveFailureText(e), kProductTitle, Icon::Error);
         return false;
     }
 }

@@ -35,7 +35,46 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace ui {
+
+namespace {
+// While a progress dialog is open its work holds the database: the shell's
+// timers (a grid reading in steps, a search) and the destruction of closed
+// windows wait here, in order, and run once the last progress has ended.
+struct Waiting {
+    int progressOpen = 0;
+    std::vector<std::function<void()>> callbacks;
+};
+
+std::map<const QtShell*, Waiting>& waitingFor() {
+    static std::map<const QtShell*, Waiting> waiting;
+    return waiting;
+}
+
+void runOrWait(const QtShell* shell, std::function<void()> callback) {
+    Waiting& waiting = waitingFor()[shell];
+    if (waiting.progressOpen > 0) {
+        waiting.callbacks.push_back(std::move(callback));
+        return;
+    }
+    callback();
+}
+
+void progressEnded(const QtShell* shell, QObject* timers) {
+    Waiting& waiting = waitingFor()[shell];
+    if (--waiting.progressOpen > 0 || waiting.callbacks.empty()) return;
+    // Run from the event loop, after the work that showed the progress.
+    for (auto& callback : std::exchange(waiting.callbacks, {}))
+        QTimer::singleShot(0, timers, [shell, callback = std::move(callback)]() mutable {
+            runOrWait(shell, std::move(callback));
+        });
+}
+
+} // namespace
 
 namespace {
 
@@ -256,6 +295,7 @@ private:
 QtShell::QtShell() : timers_(std::make_unique<QObject>()) {}
 
 QtShell::~QtShell() {
+    waitingFor().erase(this);
     for (auto& [form, h] : hosted_)
         if (h.view) h.view->detach();
 }
@@ -444,15 +484,19 @@ FormWidget* QtShell::childWidget(const kit::Form& form) const {
 // --- timers, desktop, pictures -----------------------------------------------------
 
 void QtShell::singleShot(int ms, std::function<void()> callback) {
-    QTimer::singleShot(std::max(0, ms), timers_.get(), [this, callback = std::move(callback)] {
-        try {
-            callback();
-        } catch (const std::exception& e) {
-            kit::showUnhandledError(*this, e);
-        } catch (...) {
-        }
+    QTimer::singleShot(std::max(0, ms), timers_.get(), [this, callback = std::move(callback)]() mutable {
+        runOrWait(this, [this, callback = std::move(callback)] {
+            try {
+                callback();
+            } catch (const std::exception& e) {
+                kit::showUnhandledError(*this, e);
+            } catch (...) {
+            }
+        });
     });
 }
+
+
 
 bool QtShell::openWithDesktop(const QString& path) {
     if (!QFileInfo::exists(path)) return false;
@@ -501,9 +545,11 @@ protected:
 // and at most every 30 ms so the work is not slowed by repainting.
 class DialogProgress : public kit::Progress {
 public:
-    DialogProgress(const QString& title, const QString& label, bool cancellable, QWidget* parent)
+    DialogProgress(const QString& title, const QString& label, bool cancellable, QWidget* parent,
+                   std::function<void()> ended)
         : dialog_(label, cancellable ? QStringLiteral("取消") : QString(), 0, kScale, parent),
-          cancellable_(cancellable) {
+          cancellable_(cancellable),
+          ended_(std::move(ended)) {
         if (!cancellable) {
             dialog_.setWindowFlag(Qt::WindowCloseButtonHint, false);
             dialog_.installEventFilter(&noCancelling_);
@@ -517,7 +563,10 @@ public:
         started_.start();
         sinceEvents_.start();
     }
-    ~DialogProgress() override { dialog_.hide(); }
+    ~DialogProgress() override {
+        dialog_.hide();
+        ended_();
+    }
 
     bool step(qint64 done, qint64 total) override {
         if (sinceEvents_.elapsed() < 30) return goOn();
@@ -540,13 +589,16 @@ private:
     NoCancelling noCancelling_; // declared before the dialog it watches, so it outlives it
     QProgressDialog dialog_;
     const bool cancellable_;
+    std::function<void()> ended_;
     QElapsedTimer started_;
     QElapsedTimer sinceEvents_;
 };
 } // namespace
 
 std::unique_ptr<kit::Progress> QtShell::beginProgress(const QString& title, const QString& label, bool cancellable) {
-    return std::make_unique<DialogProgress>(title, label, cancellable, dialogParent());
+    ++waitingFor()[this].progressOpen;
+    return std::make_unique<DialogProgress>(title, label, cancellable, dialogParent(),
+                                            [this] { progressEnded(this, timers_.get()); });
 }
 
 // --- printing -------------------------------------------------------------------------
@@ -591,7 +643,8 @@ void QtShell::scheduleDestroy(kit::Form& form) {
     // A deferred delete runs only when the event loop it was posted in gets
     // control back, never inside a message box the closing handler shows.
     auto* token = new QObject;
-    QObject::connect(token, &QObject::destroyed, timers_.get(), [this, f = &form] { destroyClosed(f); });
+    QObject::connect(token, &QObject::destroyed, timers_.get(),
+                     [this, f = &form] { runOrWait(this, [this, f] { destroyClosed(f); }); });
     token->deleteLater();
 }
 

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
+
 namespace ui {
 
 bool installChineseTranslations() {
@@ -25,7 +27,20 @@ void preferChineseWhenNoLanguageIsSet() {
         const QByteArray value = qgetenv(name);
         return value.isEmpty() || value == "C" || value == "POSIX" || value.startsWith("C.");
     };
-    if (unset("LC_ALL") && unset("LANG")) qputenv("LANG", "zh_CN.UTF-8");
+    if (!unset("LC_ALL") || !unset("LANG")) return;
+    // Only a locale the C library has: with one it lacks, it falls back to
+    // plain ASCII and window titles reach X11 mis-encoded. Without Chinese
+    // the machine's own UTF-8 locale stays (Qt's texts and formats are
+    // Chinese anyway: installChineseTranslations).
+    const QByteArray current = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"zh_CN.UTF-8", "C.UTF-8"}) {
+        if (name == QByteArray("C.UTF-8") && qgetenv("LANG").startsWith("C.")) break;
+        if (std::setlocale(LC_ALL, name)) {
+            qputenv("LANG", name);
+            break;
+        }
+    }
+    std::setlocale(LC_ALL, current.constData());
 }
 
 } // namespace ui

@@ -12,7 +12,9 @@ bool installChineseTranslations();
 
 // A machine without a language of its own (no LANG, or C/POSIX) gets
 // Chinese for what Qt takes from the system's locale (the dates and sizes in
-// file dialogs). Call before the QApplication exists.
+// file dialogs) when the C library has the Chinese locale; otherwise it
+// keeps (or, with plain C, gets) a UTF-8 locale the C library has. Call
+// before the QApplication exists.
 void preferChineseWhenNoLanguageIsSet();
 
 } // namespace ui

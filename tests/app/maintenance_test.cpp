@@ -117,7 +117,7 @@ TEST_F(Maintenance, RestoreRefusesAFileThatIsNotOneOfOurDatabasesAndChangesNothi
         shell.fileChoices = {kit::FileChoice{chosen}};
         click("数据恢复");
         ASSERT_EQ(shell.messages.size(), 2u);
-        EXPECT_EQ(shell.messages[1].text, "恢复数据失败，请重试！!");
+        EXPECT_TRUE(shell.messages[1].text.startsWith("恢复数据失败，请重试！!\n原因：")) << shell.messages[1].text.toStdString();
         EXPECT_EQ(shell.messages[1].caption, "错误");
         EXPECT_EQ(shell.messages[1].icon, kit::Icon::Error);
         EXPECT_FALSE(shell.quitCalled);

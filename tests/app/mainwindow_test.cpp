@@ -83,7 +83,8 @@ TEST_F(MainWindowFixture, AFailedBackupSaysSoAndStillEnds) {
     blocker.close();
     shell.answers = {Answer::Ok};
     EXPECT_TRUE(main().requestClose());
-    EXPECT_EQ(shell.messageTexts(), QStringList({kExitQuestion, "备份数据失败，请重试！"}));
+    EXPECT_EQ(shell.messageTexts(),
+              QStringList({kExitQuestion, "备份数据失败，请重试！\n原因：无法打开或建立文件（文件或文件夹不存在，或没有访问权限）"}));
     EXPECT_EQ(shell.messages[1].caption, "错误");
     EXPECT_EQ(shell.messages[1].icon, kit::Icon::Error);
     EXPECT_TRUE(shell.quitCalled);
@@ -128,8 +129,9 @@ TEST_F(MainWindowFixture, ManualBackupAppendsBakAndRemembersTheName) {
 TEST_F(MainWindowFixture, ManualBackupIntoAMissingFolderFails) {
     shell.fileChoices = {kit::FileChoice{home.file("no/such/folder/x"), 0}};
     main().menuItem("系统设置", "数据备份")->click();
-    EXPECT_EQ(shell.lastMessage(), "备份数据失败，请重试！");
+    EXPECT_EQ(shell.lastMessage(), "备份数据失败，请重试！\n原因：无法打开或建立文件（文件或文件夹不存在，或没有访问权限）");
     EXPECT_EQ(shell.messages.back().caption, "错误");
+    EXPECT_EQ(shell.messages.back().icon, kit::Icon::Error);
 }
 
 TEST_F(MainWindowFixture, ChildItemsOpenOneWindowPerCaption) {

@@ -96,7 +96,9 @@ TEST(Startup, ABrokenDatabaseFileIsRefusedAndNothingInTheHomeChanges) {
             Program p(shell, home.path(), locks.path());
             EXPECT_EQ(p.start(), Program::Outcome::DatabaseFailed);
         }
-        EXPECT_EQ(shell.messageTexts(), QStringList{"无法连接到指定的数据库！请重试！"});
+        ASSERT_EQ(shell.messages.size(), 1u);
+        EXPECT_TRUE(shell.messages[0].text.startsWith("无法连接到指定的数据库！请重试！\n原因："))
+            << shell.messages[0].text.toStdString();
         EXPECT_EQ(snapshot(home.path()), before) << "nothing written";
         EXPECT_TRUE(QFile::exists(home.file("log/korvana.log"))) << "the reason is logged";
     }
@@ -278,9 +280,11 @@ TEST(Startup, ADatabaseThatCannotBeOpenedEndsWithTheMessage) {
     struct Case {
         const char* what;
         QByteArray content; // empty: the file is missing from an existing database folder
+        QString reason;
     } cases[] = {
-        {"moved away", {}},
-        {"damaged", QByteArray("this is not a database at all, just some bytes").repeated(200)},
+        {"moved away", {}, "无法打开或建立文件（文件或文件夹不存在，或没有访问权限）"},
+        {"damaged", QByteArray("this is not a database at all, just some bytes").repeated(200),
+         "文件不是本程序的数据库，或已损坏"},
     };
     for (const Case& c : cases) {
         TempHome home, locks;
@@ -293,7 +297,7 @@ TEST(Startup, ADatabaseThatCannotBeOpenedEndsWithTheMessage) {
         p.login = [&](Program&) { return loginShown = true; };
         EXPECT_EQ(p.start(), Program::Outcome::DatabaseFailed) << c.what;
         ASSERT_EQ(shell.messages.size(), 1u) << c.what;
-        EXPECT_EQ(shell.messages[0].text, "无法连接到指定的数据库！请重试！");
+        EXPECT_EQ(shell.messages[0].text, "无法连接到指定的数据库！请重试！\n原因：" + c.reason);
         EXPECT_EQ(shell.messages[0].caption, "错误");
         EXPECT_EQ(shell.messages[0].icon, kit::Icon::Error);
         EXPECT_FALSE(loginShown) << "no login is offered";

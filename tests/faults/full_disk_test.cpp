@@ -31,8 +31,8 @@ TEST(FullDisk, AFailedWriteSaysSoAndLeavesTheOldFileAndTheDatabase) {
     } cases[] = {
         {"settings", "myini.ini", "", "保存失败！\n"},
         {"export", "会员.csv", "会员.csv", "导出数据失败"},
-        {"backup", "手动.bak", "手动", "备份数据失败，请重试！"},
-        {"purchase", "database/database.db", "", ""},
+        {"backup", "手动.bak", "手动", "备份数据失败，请重试！\n原因：磁盘空间已满"},
+        {"purchase", "database/database.db", "", "保存失败！\n原因：磁盘空间已满"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -403,7 +403,7 @@ TEST_F(CategoryFixture, AFailedWriteIsShownAndTheFormsKeepWhatWasTyped) {
     fillAndSave(f, {.name = "银卡", .ratio = "3"});
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_TRUE(shell.messages[0].text.contains("磁盘已满")) << shell.messages[0].text.toStdString();
-    EXPECT_EQ(shell.messages[0].icon, Icon::None);
+    EXPECT_EQ(shell.messages[0].icon, Icon::Error);
     EXPECT_EQ(fields(f), "银卡|3|0|0");
     EXPECT_EQ(categoryCount(), 1);
 

@@ -439,7 +439,7 @@ TEST_F(MemberDialogFixture, AFailedInsertIsShownAndTheDialogKeepsWhatWasTyped) {
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_TRUE(shell.messages[0].text.contains("磁盘已满")) << shell.messages[0].text.toStdString();
-    EXPECT_EQ(shell.messages[0].icon, Icon::None);
+    EXPECT_EQ(shell.messages[0].icon, Icon::Error);
     EXPECT_EQ(count("select * from 会员卡信息"), 0);
 }
 
