@@ -105,7 +105,7 @@ TEST_F(GiftsEnv, AFailingStatementKeepsNeitherTheRecordNorTheGift) {
     inStockIn([&](gifts::Truku& d) {
         type(d, "保温杯", "个", "5", "150", "第二批");
         d.saveButton.click();
-        EXPECT_EQ(shell.lastMessage(), "磁盘已满");
+        EXPECT_EQ(shell.lastMessage(), "保存失败！\n原因：磁盘已满");
         EXPECT_EQ(d.notes.text(), "第二批");
     });
     EXPECT_EQ(rows(kGifts), QStringList({"保温杯|个|10|120"}));

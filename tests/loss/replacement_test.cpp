@@ -269,7 +269,7 @@ TEST(LossSave, AFailureInsideASaveLeavesEveryTableUnchangedAndTheScreenAsItWas) 
         confirm->click();
         ASSERT_EQ(env.shell.messages.size(), 1u) << c.what;
         const bool gone = QString(c.fault).startsWith("delete");
-        EXPECT_EQ(env.shell.messages[0].text, gone ? "此卡号不存在！" : "disk I/O error") << c.what;
+        EXPECT_EQ(env.shell.messages[0].text, gone ? "此卡号不存在！" : "保存失败！\n原因：disk I/O error") << c.what;
         EXPECT_EQ(env.shell.messages[0].caption, kit::kProductTitle);
         EXPECT_EQ(env.everyTable(), before) << c.what;
         auto* lookup = c.formal ? &dynamic_cast<Tguashi*>(screen)->lookup : &dynamic_cast<Tkoutou*>(screen)->lookup;

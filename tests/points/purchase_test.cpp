@@ -214,7 +214,7 @@ TEST_F(ScreenFixture, AStatementFailingMidSaveLeavesNothingAndKeepsTheScreen) {
     lookUp(s, "A001");
     typeAmount(s, "50");
     s.saveButton.click();
-    EXPECT_EQ(shell.lastMessage(), "磁盘已满");
+    EXPECT_EQ(shell.lastMessage(), "保存失败！\n原因：磁盘已满");
     EXPECT_EQ(count("select * from 流水记录"), 0);
     EXPECT_EQ(count("select * from 消费记录"), 0);
     EXPECT_EQ(balanceOf("A001"), "100");

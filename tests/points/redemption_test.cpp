@@ -243,7 +243,7 @@ TEST_F(RedemptionFixture, AStatementFailingMidSaveLeavesStockUsageBalanceAndJour
         pick(s, 1, 1);
         pick(s, 2, 0);
         s.saveButton.click();
-        EXPECT_EQ(shell.lastMessage(), "磁盘已满");
+        EXPECT_EQ(shell.lastMessage(), "保存失败！\n原因：磁盘已满");
         EXPECT_EQ(stockOf("毛巾"), "5");
         EXPECT_EQ(stockOf("台灯"), "5");
         EXPECT_EQ(count("select * from 礼品使用记录"), 0);
