@@ -11,15 +11,6 @@ namespace {
 const QStringList kSearchColumns = {QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("卡类别"),
                                     QStringLiteral("地址"),     QStringLiteral("固定电话"), QStringLiteral("手机")};
 
-// The typed text matches as it stands: the pattern's wildcards are escaped.
-QString containsPattern(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 } // namespace
 
 Txinhuiyuan::Txinhuiyuan(kit::Shell& shell, db::TDM1& dm, MemberDialogs dialogs)
@@ -93,13 +84,7 @@ void Txinhuiyuan::searchAfterPause() {
 void Txinhuiyuan::quickSearch() {
     const QString column = searchColumn.text();
     if (!kSearchColumns.contains(column)) return;
-    // The table is scanned in windows of rows, so the list shows the first
-    // matches at once and a step never holds the window up for long.
-    dm_.ADOQuery5.openInWindows(
-        QStringLiteral(
-            "select * from 会员卡信息 where rowid between ? and ? and (%1 like ? escape '\\') order by rowid")
-            .arg(column),
-        QStringLiteral("会员卡信息"), {containsPattern(searchText.text())});
+    dm_.searchMemberList(column, searchText.text());
 }
 
 void Txinhuiyuan::modifySelected() {
