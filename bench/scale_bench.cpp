@@ -14,6 +14,7 @@
 #include "db/dm1.h"
 #include "db/query.h"
 #include "db/filecopy.h"
+#include "db/membersearch.h"
 #include "db/schema.h"
 #include "kit/export.h"
 
@@ -180,7 +181,8 @@ int main(int argc, char** argv) {
     // the table; typing waits at most for its first step or one later step.
     // The results are complete once every step has run (against the scan).
     const auto quickSearch = [&](const QString& typed, double* longest) {
-        const double opened = bench::bestMs(1, [&] { dm.searchMemberList(QStringLiteral("会员姓名"), typed); });
+        const double opened = bench::bestMs(
+            1, [&] { db::openMemberSearch(list, QStringLiteral("*"), QStringLiteral("会员姓名"), typed); });
         *longest = std::max(opened, readInSteps(list));
     };
     for (const auto& [label, typed] : {std::pair{"", "会员12345"}, std::pair{", all match", "会员"}}) {

@@ -1,5 +1,6 @@
 #include "db/dm1.h"
 
+#include "db/membersearch.h"
 #include "db/schema.h"
 
 namespace db {
@@ -46,34 +47,8 @@ Query* TDM1::queryByName(const QString& name) const {
     return nullptr;
 }
 
-namespace {
-
-// The typed text matches as it stands: the pattern's wildcards are escaped.
-QString containsPattern(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
-// Read in windows of rowids, so that the first matches show at once and no
-// step holds the window up for long.
-void openMemberSearch(Query& query, const QString& columns, const QString& column, const QString& text) {
-    query.openInWindows(QStringLiteral("select %1 from 会员卡信息 where rowid between ? and ? "
-                                       "and (%2 like ? escape '\\') order by rowid")
-                            .arg(columns, column),
-                        QStringLiteral("会员卡信息"), {containsPattern(text)});
-}
-
-} // namespace
-
 void TDM1::searchMembers(const QString& column, const QString& text) {
     openMemberSearch(ADOQuery7, QStringLiteral("会员卡号,会员姓名,身份证号"), column, text);
-}
-
-void TDM1::searchMemberList(const QString& column, const QString& text) {
-    openMemberSearch(ADOQuery5, QStringLiteral("*"), column, text);
 }
 
 QString TDM1::pickedMember() const {

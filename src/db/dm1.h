@@ -47,13 +47,10 @@ public:
     Query ADOQuery23;
     Query ADOQuery24;
 
-    // The one member search: the members whose column (named by the
-    // program, never typed) contains the text as typed ("%" and "_" match
-    // only themselves), read in windows of rowids. The card lookups' search
-    // reads card number, name and identity number into ADOQuery7; the
-    // member list's quick search reads every column into ADOQuery5.
+    // The member search of the card lookups, on ADOQuery7: card number, name
+    // and identity number of the members whose column (named by the
+    // program, never typed) contains the text, read in windows of rowids.
     void searchMembers(const QString& column, const QString& text);
-    void searchMemberList(const QString& column, const QString& text);
     // The card number of the search result's current row; empty when the
     // search found nothing.
     QString pickedMember() const;

@@ -1,5 +1,6 @@
 #include "members/txinhuiyuan.h"
 
+#include "db/membersearch.h"
 #include "kit/gridexport.h"
 #include "kit/shell.h"
 #include "members/categoryform.h"
@@ -84,7 +85,7 @@ void Txinhuiyuan::searchAfterPause() {
 void Txinhuiyuan::quickSearch() {
     const QString column = searchColumn.text();
     if (!kSearchColumns.contains(column)) return;
-    dm_.searchMemberList(column, searchText.text());
+    db::openMemberSearch(dm_.ADOQuery5, QStringLiteral("*"), column, searchText.text());
 }
 
 void Txinhuiyuan::modifySelected() {

@@ -197,7 +197,8 @@ TEST_F(OperatorsFixture, ModifyKeepsThePasswordWhenBothEditsStayEmpty) {
 TEST_F(OperatorsFixture, ModifyKeepsANumberStoredBeforeTheCheck) {
     addOperator("00\t09", "旧导入", "abc");
     Tcaozuorenyuan& list = openOperators();
-    list.operatorGrid.selectCell(0, 3);
+    for (int r = 0; r < list.operatorGrid.rowCount(); ++r)
+        if (list.operatorGrid.cell(0, r) == "00\t09") list.operatorGrid.selectCell(0, r);
     inModifyDialog(list, [](Txiugaicaozuoyuan& d) {
         EXPECT_EQ(d.operatorNumber.text(), "00\t09");
         retype(d, d.operatorName, "夜班");
