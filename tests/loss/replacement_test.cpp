@@ -1,6 +1,7 @@
 // The formal loss report: a card replaced by a new number that takes over
 // the member, the points and the history, and the old number dead everywhere.
 
+#include "db/error.h"
 #include "loss/lossrecords.h"
 #include "loss_env.h"
 #include "members/txinzenghuiyuan.h"
