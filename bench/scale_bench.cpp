@@ -14,6 +14,7 @@
 #include "db/dm1.h"
 #include "db/query.h"
 #include "db/filecopy.h"
+#include "db/membersearch.h"
 #include "db/schema.h"
 #include "kit/export.h"
 
@@ -179,19 +180,17 @@ int main(int argc, char** argv) {
     // Quick search: the statement a pause in typing runs, read in windows of
     // the table; typing waits at most for its first step or one later step.
     // The results are complete once every step has run (against the scan).
-    const auto quickSearch = [&](const QString& pattern, double* longest) {
-        const double opened = bench::bestMs(1, [&] {
-            list.openInWindows(QStringLiteral("select * from 会员卡信息 where rowid between ? and ? and "
-                                              "(会员姓名 like ? escape '\\') order by rowid"),
-                               QStringLiteral("会员卡信息"), {pattern});
-        });
+    const auto quickSearch = [&](const QString& typed, double* longest) {
+        const double opened = bench::bestMs(
+            1, [&] { db::openMemberSearch(list, QStringLiteral("*"), QStringLiteral("会员姓名"), typed); });
         *longest = std::max(opened, readInSteps(list));
     };
-    for (const auto& [label, pattern] : {std::pair{"", "%会员12345%"}, std::pair{", all match", "%会员%"}}) {
+    for (const auto& [label, typed] : {std::pair{"", "会员12345"}, std::pair{", all match", "会员"}}) {
         double longest = 0;
-        const double whole = bench::bestMs(1, [&] { quickSearch(QString::fromUtf8(pattern), &longest); });
+        const double whole = bench::bestMs(1, [&] { quickSearch(QString::fromUtf8(typed), &longest); });
+        const QByteArray pattern = QByteArray("%") + typed + "%";
         const double scan = bench::bestMs(1, [&] {
-            rawRows(raw, "select * from 会员卡信息 where 会员姓名 like ? escape '\\'", {QByteArray(pattern)});
+            rawRows(raw, "select * from 会员卡信息 where 会员姓名 like ? escape '\\'", {pattern});
         });
         row(qPrintable(QStringLiteral("quick search%1: longest wait").arg(QString::fromUtf8(label))),
             longest, 0);

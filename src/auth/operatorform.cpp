@@ -1,5 +1,6 @@
 #include "auth/operatorform.h"
 
+#include "kit/fieldtext.h"
 #include "kit/shell.h"
 
 namespace auth {
@@ -46,11 +47,16 @@ void OperatorForm::refuse(const QString& text, kit::Edit& field) {
     field.setFocus();
 }
 
-std::optional<QString> OperatorForm::checkedNumber() {
+std::optional<QString> OperatorForm::checkedNumber(const QString& kept) {
     const QString number = trimmedNumber(operatorNumber.text());
     operatorNumber.setText(number);
     if (number.isEmpty()) {
         refuse(QStringLiteral("编号不能为空！"), operatorNumber);
+        return std::nullopt;
+    }
+    if (const QString why = number == kept ? QString() : kit::fieldTextProblem(QStringLiteral("编号"), number);
+        !why.isEmpty()) {
+        refuse(why, operatorNumber);
         return std::nullopt;
     }
     return number;

@@ -29,8 +29,10 @@ protected:
     OperatorForm(kit::Shell& shell, db::TDM1& dm, const QString& className, const QString& caption, Kind kind);
 
     // The number without the blanks and control characters around it, put
-    // back into its edit; refused ("编号不能为空！") when nothing is left.
-    std::optional<QString> checkedNumber();
+    // back into its edit; refused ("编号不能为空！") when nothing is left, and
+    // when it holds control or invisible format characters or is too long,
+    // unless it is the number stored already (kept).
+    std::optional<QString> checkedNumber(const QString& kept = {});
     // Both password edits say the same, letter case included; otherwise
     // "两次密码不一致！", both cleared and the focus on 密码.
     bool passwordsAgree();

@@ -34,7 +34,8 @@ void Txiugaicaozuoyuan::fill() {
 }
 
 void Txiugaicaozuoyuan::save() {
-    const std::optional<QString> number = checkedNumber();
+    // The number cannot be edited here: one stored before the checks stays.
+    const std::optional<QString> number = checkedNumber(handedOver_);
     if (!number) return;
     if (!passwordsAgree()) return;
 

@@ -1,5 +1,6 @@
 #include "db/dm1.h"
 
+#include "db/membersearch.h"
 #include "db/schema.h"
 
 namespace db {
@@ -53,11 +54,7 @@ Query* TDM1::queryByName(const QString& name) const {
 }
 
 void TDM1::searchMembers(const QString& column, const QString& text) {
-    ADOQuery7.openInWindows(
-        QStringLiteral("select 会员卡号,会员姓名,身份证号 from 会员卡信息 where rowid between ? and ? and (%1 like ?) "
-                       "order by rowid")
-            .arg(column),
-        QStringLiteral("会员卡信息"), {QStringLiteral("%") + text + QStringLiteral("%")});
+    openMemberSearch(ADOQuery7, QStringLiteral("会员卡号,会员姓名,身份证号"), column, text);
 }
 
 QString TDM1::pickedMember() const {

@@ -164,7 +164,8 @@ PRAGMA user_version = 1;
 // rows of one reason read in date order from the index alone) and the
 // birthday reminder's list of members who stopped buying (each member's last
 // purchase read in the index's order, so its first rows come without sorting
-// every purchase first) and the unit drop-downs of the gift histories.
+// every purchase first), the unit drop-downs of the gift histories and the
+// card replacement's check for gift usage under the new number.
 const char* const kLaterIndexesSql = R"sql(
 CREATE INDEX IF NOT EXISTS 会员卡信息_身份证号 ON 会员卡信息(身份证号);
 CREATE INDEX IF NOT EXISTS 会员卡信息_卡类别 ON 会员卡信息(卡类别);
@@ -178,6 +179,7 @@ CREATE INDEX IF NOT EXISTS 消费记录_增减原因_日期_消费金额 ON 消�
 CREATE INDEX IF NOT EXISTS 消费记录_会员卡号_会员姓名_日期 ON 消费记录(会员卡号, 会员姓名, 日期);
 CREATE INDEX IF NOT EXISTS 礼品使用记录_单位 ON 礼品使用记录(单位);
 CREATE INDEX IF NOT EXISTS 礼品入库记录_单位 ON 礼品入库记录(单位);
+CREATE INDEX IF NOT EXISTS 礼品使用记录_会员卡号 ON 礼品使用记录(会员卡号);
 )sql";
 
 // Looked for by preparing a statement that names the index: the schema read

@@ -1,12 +1,25 @@
 #include "gifts/truku.h"
 
 #include "db/numtext.h"
+#include "kit/fieldtext.h"
 #include "kit/shell.h"
 
 namespace gifts {
 
 namespace {
 const QString kNote = QStringLiteral("提示");
+
+// A gift is found by its name and unit as they stand: a character nobody
+// sees (a tab, a direction mark) would make a second gift that looks like
+// the first. True after saying why the field's text is refused.
+bool refusedText(kit::Shell& shell, kit::ComboBox& field, const QString& label, const QString& text) {
+    const QString why = kit::fieldTextProblem(label, text);
+    if (why.isEmpty()) return false;
+    shell.message(why, kNote, kit::Icon::Error);
+    field.setFocus();
+    field.selectAll();
+    return true;
+}
 } // namespace
 
 Truku::Truku(kit::Shell& shell, db::TDM1& dm, const app::CurrentLogin& login)
@@ -111,6 +124,9 @@ void Truku::save() {
         return;
     const auto delivery = checkedDelivery();
     if (!delivery) return;
+    if (refusedText(shell(), giftName, QStringLiteral("礼品名称"), delivery->giftName) ||
+        refusedText(shell(), unit, QStringLiteral("包装单位"), delivery->unit))
+        return;
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);
             writeDelivery(*delivery);

@@ -2,6 +2,9 @@
 
 #include "db/error.h"
 
+#include <QStringList>
+#include <utility>
+
 namespace loss {
 
 namespace {
@@ -53,7 +56,24 @@ void cancelVerbalLoss(db::TDM1& dm, const QString& card, const Stamp& stamp) {
     closeOpenRecords(dm, card, stamp);
 }
 
+QString historyUnderNewCard(db::TDM1& dm, const QString& newCard) {
+    static const std::pair<const char*, const char*> kHistories[] = {
+        {"流水记录", "积分记录"}, {"消费记录", "消费记录"}, {"礼品使用记录", "礼品兑换记录"}};
+    QStringList found;
+    for (const auto& [table, shownAs] : kHistories) {
+        const db::Result r = dm.ADOConnection1.select(
+            QStringLiteral("select 会员卡号 from %1 where 会员卡号=? limit 1").arg(QString::fromUtf8(table)),
+            {newCard});
+        if (r.rowCount() > 0) found << QString::fromUtf8(shownAs);
+    }
+    if (found.isEmpty()) return {};
+    return QStringLiteral("此新卡号下已有%1，换卡会把它们并入本会员，不能使用！").arg(found.join(QStringLiteral("、")));
+}
+
 void replaceCard(db::TDM1& dm, const QString& oldCard, const QString& newCard, const Stamp& stamp) {
+    // Checked again here, in the save's transaction: a save in another window
+    // may have written under the number since the screen checked it.
+    if (const QString why = historyUnderNewCard(dm, newCard); !why.isEmpty()) throw db::Error(why);
     storedMember(dm, oldCard); // the card must still exist
     db::Query& q = dm.ADOall;
     // The balance stays in the member's row as it is: no value read earlier

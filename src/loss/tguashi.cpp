@@ -1,5 +1,6 @@
 #include "loss/tguashi.h"
 
+#include "kit/fieldtext.h"
 #include "kit/shell.h"
 #include "loss/losshistory.h"
 #include "loss/lossrecords.h"
@@ -80,11 +81,14 @@ std::optional<QString> Tguashi::checkNewCard() {
         return std::nullopt;
     };
     if (card.isEmpty()) return refuse(QStringLiteral("请输入新卡号！"), false);
+    if (const QString why = kit::fieldTextProblem(QStringLiteral("新卡号"), card); !why.isEmpty())
+        return refuse(why, false);
     if (found(dm_.ADOall, QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号 =?"), card))
         return refuse(QStringLiteral("此新卡号已经被挂失，不能使用！"), false);
     // The old number is still the member's, so it is refused here too.
     if (found(dm_.ADOall, QStringLiteral("select 会员卡号 from 会员卡信息 where 会员卡号 =?"), card))
         return refuse(QStringLiteral("此卡号已经存在！"), true);
+    if (const QString why = historyUnderNewCard(dm_, card); !why.isEmpty()) return refuse(why, false);
     return card;
 }
 

@@ -1,5 +1,6 @@
 #include "members/memberdialog.h"
 
+#include "kit/fieldtext.h"
 #include "kit/shell.h"
 #include "members/categoryform.h"
 
@@ -73,13 +74,7 @@ void MemberDialog::layOut(kit::Control& address, kit::Edit* points) {
     layout().box(kit::Box::Kind::Row).stretch().add(saveButton).add(exitButton).stretch();
 }
 
-bool hasControlCharacters(const QString& card) {
-    for (QChar ch : card)
-        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Separator_Line ||
-            ch.category() == QChar::Separator_Paragraph)
-            return true;
-    return false;
-}
+QString cardNumberProblem(const QString& card) { return kit::fieldTextProblem(QStringLiteral("会员卡号"), card); }
 
 bool MemberDialog::refuseFutureBirthday() {
     if (birthdayChoice.itemIndex() != SolarBirthday && birthdayChoice.itemIndex() != LunarBirthday) return false;

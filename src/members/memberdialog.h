@@ -18,11 +18,11 @@ inline const QString kReplacedCard = QStringLiteral("此卡已经挂失，不能
 inline const QString kSharedIdNumber =
     QStringLiteral("该身份证号码已经存在，继续用此身份证号码请点“确定”！否则请点“取消”后重新输入身份证号码！");
 
-inline const QString kCardControlCharacters = QStringLiteral("会员卡号不能包含换行、制表符等控制字符！");
-
-// A card number with a line break, a tab or another control character (a
-// badly set-up card reader, a paste) could never be typed at the counter.
-bool hasControlCharacters(const QString& card);
+// Why a card number (trimmed) cannot be stored: a line break, a tab or
+// another control character (a badly set-up card reader, a paste), an
+// invisible direction mark or a text too long could never be typed at the
+// counter. Empty when it can.
+QString cardNumberProblem(const QString& card);
 
 class MemberDialog : public kit::Form {
 public:

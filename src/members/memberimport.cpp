@@ -4,6 +4,7 @@
 #include "kit/export.h"
 #include "kit/xls_reader.h"
 #include "members/birthday.h"
+#include "members/memberdialog.h"
 
 #include <QFile>
 #include <QHash>
@@ -115,9 +116,11 @@ MemberSheet readMemberSheet(const QString& path, const QString& sheetName, const
 
     for (qsizetype r = 1; r < cells->rowCount(); ++r) {
         const int sheetRow = int(r) + 1;
-        // Rows without a card number are skipped whatever else they hold.
+        // Rows without a card number are skipped whatever else they hold; a
+        // card number of blanks is none.
         const kit::XlsCell& card = cells->cell(r, at[kCard]);
-        if (card.kind == kit::XlsCell::Kind::Empty || (card.kind == kit::XlsCell::Kind::Text && card.text.isEmpty()))
+        if (card.kind == kit::XlsCell::Kind::Empty ||
+            (card.kind == kit::XlsCell::Kind::Text && card.text.trimmed().isEmpty()))
             continue;
         MemberRow row;
         row.sheetRow = sheetRow;
@@ -130,6 +133,11 @@ MemberSheet readMemberSheet(const QString& path, const QString& sheetName, const
             }
             row.values[i] = text;
         }
+        // As the member dialogs store it: without the blanks around it, and
+        // refused when it holds what nobody could type at the counter.
+        row.values[kCard] = row.values[kCard].trimmed();
+        if (const QString why = cardNumberProblem(row.values[kCard]); !why.isEmpty())
+            sheet.problems << rowProblem(sheetRow, why);
         for (const int i : {kBirthday, kIssueDate}) {
             const QString t = row.values[i].trimmed();
             if (t.isEmpty()) {
@@ -179,6 +187,12 @@ void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm, const ProgressStep& p
         if (found.rowCount() > 0)
             sheet.problems
                 << QStringLiteral("第%1行：会员卡号“%2”已经存在").arg(numbers.join(QStringLiteral("、")), card);
+        // A replaced card is dead: no lookup would ever reach a member under it.
+        const db::Result replaced =
+            dm.ADOConnection1.select(QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号=?"), {card});
+        if (replaced.rowCount() > 0)
+            sheet.problems << QStringLiteral("第%1行：会员卡号“%2”已经挂失，不能使用")
+                                  .arg(numbers.join(QStringLiteral("、")), card);
     }
     // The import rewrites every member's birthday key: one that cannot be
     // read would fail it, so it is named here, where it can still be fixed.

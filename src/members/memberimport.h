@@ -26,7 +26,7 @@ constexpr int kMaxCellLength = 255;
 
 struct MemberRow {
     int sheetRow = 0;               // 1-based, as a spreadsheet numbers it
-    std::array<QString, 13> values; // as read, trimmed dates/points
+    std::array<QString, 13> values; // as read; card number, dates and points trimmed
     std::optional<double> points;   // nothing when the cell is empty
 };
 
@@ -42,13 +42,14 @@ using ProgressStep = std::function<bool(qint64 done, qint64 total)>;
 
 // Reads the named worksheet (compared without regard to case; empty names
 // "sheet1"). Never throws for a bad file: a file that is no workbook, a
-// missing sheet or heading, an unreadable date or number, a cell too long
-// are problems. Reading is done from a reader of our own that checks every
+// missing sheet or heading, an unreadable date or number, a cell too long,
+// a card number the member dialogs would refuse are problems. Reading is done from a reader of our own that checks every
 // length in the file, so a damaged workbook is a problem, never a crash.
 MemberSheet readMemberSheet(const QString& path, const QString& sheetName, const ProgressStep& progress = {});
 
-// Adds the problems the database sees: a card number repeated in the sheet
-// or already a member's. Each lookup uses the unique card number index.
+// Adds the problems the database sees: a card number repeated in the sheet,
+// already a member's or replaced by a formal loss report (旧卡号). Each
+// lookup uses an index on the card number.
 void checkAgainstMembers(MemberSheet& sheet, db::TDM1& dm, const ProgressStep& progress = {});
 
 // Inserts the rows and normalises every member (生日, 会员生日, 起用日期,

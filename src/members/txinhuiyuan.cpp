@@ -1,5 +1,6 @@
 #include "members/txinhuiyuan.h"
 
+#include "db/membersearch.h"
 #include "kit/gridexport.h"
 #include "kit/shell.h"
 #include "members/categoryform.h"
@@ -10,15 +11,6 @@ namespace {
 
 const QStringList kSearchColumns = {QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("卡类别"),
                                     QStringLiteral("地址"),     QStringLiteral("固定电话"), QStringLiteral("手机")};
-
-// The typed text matches as it stands: the pattern's wildcards are escaped.
-QString containsPattern(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -93,13 +85,7 @@ void Txinhuiyuan::searchAfterPause() {
 void Txinhuiyuan::quickSearch() {
     const QString column = searchColumn.text();
     if (!kSearchColumns.contains(column)) return;
-    // The table is scanned in windows of rows, so the list shows the first
-    // matches at once and a step never holds the window up for long.
-    dm_.ADOQuery5.openInWindows(
-        QStringLiteral(
-            "select * from 会员卡信息 where rowid between ? and ? and (%1 like ? escape '\\') order by rowid")
-            .arg(column),
-        QStringLiteral("会员卡信息"), {containsPattern(searchText.text())});
+    db::openMemberSearch(dm_.ADOQuery5, QStringLiteral("*"), column, searchText.text());
 }
 
 void Txinhuiyuan::modifySelected() {

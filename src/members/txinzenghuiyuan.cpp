@@ -107,8 +107,8 @@ void Txinzenghuiyuan::save() {
         refuse(QStringLiteral("卡号不能为空!"), kSystemCaption, kit::Icon::Error, cardNumber);
         return;
     }
-    if (hasControlCharacters(card)) {
-        refuse(kCardControlCharacters, kSystemCaption, kit::Icon::Error, cardNumber);
+    if (const QString why = cardNumberProblem(card); !why.isEmpty()) {
+        refuse(why, kSystemCaption, kit::Icon::Error, cardNumber);
         return;
     }
     // The opening points are a number, or nothing for 0.

@@ -85,8 +85,10 @@ void Txiugaihuiyuan::save() {
         refuse(QStringLiteral("会员卡号不能为空！"), kNoticeCaption, kit::Icon::Error, cardNumber);
         return;
     }
-    if (hasControlCharacters(card)) {
-        refuse(kCardControlCharacters, kNoticeCaption, kit::Icon::Error, cardNumber);
+    // A number kept as stored is not checked again: refusing it would make
+    // the operator renumber the card, and the history stays with the old number.
+    if (const QString why = card == oldCard_ ? QString() : cardNumberProblem(card); !why.isEmpty()) {
+        refuse(why, kNoticeCaption, kit::Icon::Error, cardNumber);
         return;
     }
     if (isReplacedCard(card)) {

@@ -101,6 +101,12 @@ TEST_F(OperatorsFixture, AddRefusesWithoutWritingAnything) {
         {"blank number", " \t ", "a", "a", "编号不能为空！", "", "operatorNumber", "a"},
         {"existing number", " 0002 ", "a", "a", "此编号已经存在！", "", "operatorNumber", "a"},
         {"passwords differ in case", "0006", "abc", "ABC", "两次密码不一致！", "0006", "passwordEdit", ""},
+        {"a tab inside", "00\t07", "a", "a", "编号不能包含换行、制表符等控制字符！", "00\t07", "operatorNumber", "a"},
+        // Shown as "0001", the administrator's number.
+        {"a right-to-left override", QString(QChar(0x202E)) + "1000", "a", "a",
+         "编号不能包含改变文字方向等看不见的格式字符！", QString(QChar(0x202E)) + "1000", "operatorNumber", "a"},
+        {"longer than 50 characters", QString(51, '7'), "a", "a", "编号不能超过50个字符！", QString(51, '7'),
+         "operatorNumber", "a"},
     };
     for (const Case& c : cases) {
         AccessEnv env;
@@ -184,6 +190,22 @@ TEST_F(OperatorsFixture, ModifyKeepsThePasswordWhenBothEditsStayEmpty) {
     EXPECT_EQ(stored("0002", "姓名"), "夜班收银员");
     EXPECT_EQ(storedFlags("0002"), QList<int>({13, 15}));
     EXPECT_EQ(storedPassword("0002"), before);
+}
+
+// The number cannot be edited in the modify dialog: one stored before the
+// check does not keep the operator from being modified.
+TEST_F(OperatorsFixture, ModifyKeepsANumberStoredBeforeTheCheck) {
+    addOperator("00\t09", "旧导入", "abc");
+    Tcaozuorenyuan& list = openOperators();
+    for (int r = 0; r < list.operatorGrid.rowCount(); ++r)
+        if (list.operatorGrid.cell(0, r) == "00\t09") list.operatorGrid.selectCell(0, r);
+    inModifyDialog(list, [](Txiugaicaozuoyuan& d) {
+        EXPECT_EQ(d.operatorNumber.text(), "00\t09");
+        retype(d, d.operatorName, "夜班");
+        d.saveButton.click();
+    });
+    EXPECT_EQ(shell.messageTexts(), QStringList({"修改操作人员成功！请牢记编号和密码！"}));
+    EXPECT_EQ(stored("00\t09", "姓名"), "夜班");
 }
 
 TEST_F(OperatorsFixture, ModifySetsANewPasswordTypedTwice) {

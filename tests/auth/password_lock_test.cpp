@@ -154,3 +154,60 @@ TEST(ScreenLock, CancelOrTheTitleBarClosesAFreshLockWithoutAPassword) {
     });
     EXPECT_TRUE(env.shell.messages.empty());
 }
+
+// From the fifth wrong password on, the lock takes no try (not even the right
+// password) until a wait is over, each further wrong one doubling it up to
+// an hour; the clerk is told how long. The lock's clock is the test's.
+TEST(ScreenLock, WrongPasswordsMakeItWaitLongerEachTime) {
+    AccessEnv env;
+    env.addOperator("0002", "收银员", "abc");
+    ASSERT_TRUE(env.loginAs("0002", "abc"));
+    env.inLock([&](Tguaqi& lock) {
+        qint64 now = 1'000'000;
+        lock.clock = [&now] { return now; };
+        lock.typeText("abc\r\r");
+        ASSERT_TRUE(lock.locked());
+
+        const struct Step {
+            qint64 laterMs; // since the step before
+            QString typed;
+            QString message;
+        } steps[] = {
+            {0, "x", "对不起，密码错误！"},
+            {0, "x", "对不起，密码错误！"},
+            {0, "x", "对不起，密码错误！"},
+            {0, "x", "对不起，密码错误！"},
+            {0, "x", "对不起，密码错误已达5次，请等待30秒后再试！"},
+            {0, "abc", "密码错误次数过多，请等待30秒后再试！"},
+            {29'001, "abc", "密码错误次数过多，请等待1秒后再试！"},
+            {999, "x", "对不起，密码错误已达6次，请等待60秒后再试！"},
+            {59'999, "x", "密码错误次数过多，请等待1秒后再试！"},
+            {1, "x", "对不起，密码错误已达7次，请等待120秒后再试！"},
+            {120'000, "x", "对不起，密码错误已达8次，请等待240秒后再试！"},
+            {240'000, "x", "对不起，密码错误已达9次，请等待480秒后再试！"},
+            {480'000, "x", "对不起，密码错误已达10次，请等待960秒后再试！"},
+            {960'000, "x", "对不起，密码错误已达11次，请等待1920秒后再试！"},
+            {1'920'000, "x", "对不起，密码错误已达12次，请等待3600秒后再试！"},
+            {3'600'000, "x", "对不起，密码错误已达13次，请等待3600秒后再试！"},
+            {3'599'000, "abc", "密码错误次数过多，请等待1秒后再试！"},
+        };
+        for (const Step& s : steps) {
+            now += s.laterMs;
+            env.shell.messages.clear();
+            lock.passwordEdit.setFocus();
+            lock.passwordEdit.selectAll();
+            lock.typeText(s.typed + "\r\r");
+            EXPECT_EQ(env.shell.messageTexts(), QStringList{s.message}) << s.message.toStdString();
+            EXPECT_EQ(env.shell.messages.back().icon, kit::Icon::Error);
+            EXPECT_TRUE(lock.locked());
+            EXPECT_EQ(lock.focused(), &lock.passwordEdit);
+            EXPECT_TRUE(lock.passwordEdit.allSelected()) << "the next try replaces it";
+        }
+
+        // Once the wait is over the right password wakes it.
+        now += 1'000;
+        lock.typeText("abc\r\r");
+        EXPECT_TRUE(lock.isClosing());
+    });
+    EXPECT_EQ(env.shell.lastMessage(), "系统已被成功唤醒！");
+}

@@ -96,6 +96,39 @@ TEST_F(GiftsEnv, ARefusedDeliveryWritesNothingAndKeepsWhatWasTyped) {
     }
 }
 
+// A gift is found by its name and unit as they stand: invisible characters
+// would make a second gift that looks like the first.
+TEST_F(GiftsEnv, NamesAndUnitsWithInvisibleCharactersOrTooLongAreRefused) {
+    const QString rlo(QChar(0x202E)), rlm(QChar(0x200F)), lineSeparator(QChar(0x2028));
+    const struct Case {
+        QString name, unit;
+        QString message;
+        const char* focus;
+    } cases[] = {
+        {"保温\t杯", "个", "礼品名称不能包含换行、制表符等控制字符！", "giftName"},
+        {rlo + "杯温保", "个", "礼品名称不能包含改变文字方向等看不见的格式字符！", "giftName"},
+        {QString(51, QChar(0x676F)), "个", "礼品名称不能超过50个字符！", "giftName"},
+        {"保温杯", "个" + rlm, "包装单位不能包含改变文字方向等看不见的格式字符！", "unit"},
+        {"保温杯", "个" + lineSeparator + "盒", "包装单位不能包含换行、制表符等控制字符！", "unit"},
+        {"保温杯", QString(51, QChar(0x76D2)), "包装单位不能超过50个字符！", "unit"},
+    };
+    for (const Case& c : cases) {
+        shell.messages.clear();
+        shell.answers = {Answer::Ok};
+        inStockIn([&](gifts::Truku& d) {
+            type(d, c.name, c.unit, "10", "120");
+            d.saveButton.click();
+            EXPECT_EQ(d.focused()->name(), c.focus) << c.message.toStdString();
+            EXPECT_EQ(d.giftName.text(), c.name);
+            EXPECT_EQ(d.unit.text(), c.unit);
+        });
+        EXPECT_EQ(shell.lastMessage(), c.message);
+        EXPECT_EQ(shell.messages.back().icon, Icon::Error);
+        EXPECT_EQ(count("select * from 礼品入库记录"), 0) << c.message.toStdString();
+        EXPECT_EQ(count("select * from 礼品"), 0) << c.message.toStdString();
+    }
+}
+
 TEST_F(GiftsEnv, AFailingStatementKeepsNeitherTheRecordNorTheGift) {
     inStockIn([&](gifts::Truku& d) {
         type(d, "保温杯", "个", "10", "120");

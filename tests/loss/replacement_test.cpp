@@ -1,6 +1,8 @@
 // The formal loss report: a card replaced by a new number that takes over
 // the member, the points and the history, and the old number dead everywhere.
 
+#include "db/error.h"
+#include "loss/lossrecords.h"
 #include "loss_env.h"
 #include "members/txinzenghuiyuan.h"
 #include "members/txiugaihuiyuan.h"
@@ -174,12 +176,33 @@ TEST(Replacement, ANewNumberThatCannotBeUsedIsRefused) {
         {"another member's, with blanks", " W ", "此卡号已经存在！", ""},
         {"replaced earlier, held by nobody", "OLD", "此新卡号已经被挂失，不能使用！", "OLD"},
         {"replaced earlier, with blanks", "  OLD ", "此新卡号已经被挂失，不能使用！", "OLD"},
+        // History left under a number (a member renumbered in the modify
+        // dialog) would be merged into this member's.
+        {"journal rows left under it", "J1", "此新卡号下已有积分记录，换卡会把它们并入本会员，不能使用！", "J1"},
+        {"consumption rows left under it", "C1", "此新卡号下已有消费记录，换卡会把它们并入本会员，不能使用！", "C1"},
+        {"gift usage rows left under it", "G1", "此新卡号下已有礼品兑换记录，换卡会把它们并入本会员，不能使用！", "G1"},
+        {"every kind left under it", " H1 ",
+         "此新卡号下已有积分记录、消费记录、礼品兑换记录，换卡会把它们并入本会员，不能使用！", "H1"},
+        {"a tab inside", "Y\t1", "新卡号不能包含换行、制表符等控制字符！", "Y\t1"},
+        {"a right-to-left override", QString(QChar(0x202E)) + "1000", "新卡号不能包含改变文字方向等看不见的格式字符！",
+         QString(QChar(0x202E)) + "1000"},
+        {"a direction isolate", QString("Y") + QChar(0x2067) + "1", "新卡号不能包含改变文字方向等看不见的格式字符！",
+         QString("Y") + QChar(0x2067) + "1"},
+        {"too long", QString(51, 'Y'), "新卡号不能超过50个字符！", QString(51, 'Y')},
     };
     for (const Case& c : cases) {
         LossEnv env;
         memberWithHistory(env, "X");
         env.member("W", "李四");
         env.conn().exec("insert into 挂失记录 (旧卡号, 新卡号) values ('OLD', 'V')");
+        for (const char* card : {"J1", "H1"})
+            env.conn().exec("insert into 流水记录 (编号, 会员卡号, 增减积分) values ('0000000009', ?, 5)", {card});
+        for (const char* card : {"C1", "H1"})
+            env.conn().exec("insert into 消费记录 (编号, 会员卡号, 消费金额) values ('0000000009', ?, 5)", {card});
+        for (const char* card : {"G1", "H1"})
+            env.conn().exec(
+                "insert into 礼品使用记录 (单据号, 会员卡号, 礼品名称, 数量) values ('0000000009', ?, '雨伞', 1)",
+                {card});
         const QStringList before = env.everyTable();
         Tguashi& s = env.formal();
         env.replace(s, "X", c.typed);
@@ -191,6 +214,24 @@ TEST(Replacement, ANewNumberThatCannotBeUsedIsRefused) {
         EXPECT_TRUE(s.confirmButton.enabled()) << c.what;
         EXPECT_EQ(env.everyTable(), before) << c.what;
     }
+}
+
+// The save checks the new number again inside its transaction: rows written
+// under it since the screen's check still stop it before anything changes.
+TEST(Replacement, TheSaveItselfRefusesANewNumberWithHistory) {
+    LossEnv env;
+    memberWithHistory(env, "X");
+    env.conn().exec("insert into 流水记录 (编号, 会员卡号, 增减积分) values ('0000000009', 'Y', 5)");
+    const QStringList before = env.everyTable();
+    try {
+        db::Transaction tx(env.conn());
+        loss::replaceCard(env.dm(), "X", "Y", {"0001", QDateTime::currentDateTime()});
+        tx.commit();
+        ADD_FAILURE() << "replaced onto a number with history";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "此新卡号下已有积分记录，换卡会把它们并入本会员，不能使用！");
+    }
+    EXPECT_EQ(env.everyTable(), before);
 }
 
 TEST(Replacement, BlanksAroundTheNewNumberAreRemoved) {

@@ -256,6 +256,42 @@ TEST(MemberImport, DryRunListsEveryProblemAndWritesNothing) {
     EXPECT_EQ(env.memberCount(), 0);
 }
 
+// Card numbers are read as the member dialogs take them: the blanks around
+// them go, and what they refuse (a dead number, a tab, a direction override,
+// a number too long) is named with its row.
+TEST(MemberImport, DryRunRefusesCardNumbersTheMemberDialogsWouldRefuse) {
+    ImportEnv env;
+    env.addMember({.card = "M0", .name = "老会员"});
+    env.replaceCard("OLD", "M0");
+    const QString path = env.workbook({{.card = " OLD "},
+                                       {.card = "A\tB"},
+                                       {.card = QString(QChar(0x202E)) + "1000"},
+                                       {.card = QString(51, 'A')},
+                                       {.card = " B1"},
+                                       {.card = "B1\u3000"},
+                                       {.card = " M0 "}});
+    QString report;
+    env.runImport(path, "sheet1", true, &report);
+    EXPECT_EQ(report,
+              "发现6处错误，请修改EXCEL文件后重新导入：\n"
+              "第3行：会员卡号不能包含换行、制表符等控制字符！\n"
+              "第4行：会员卡号不能包含改变文字方向等看不见的格式字符！\n"
+              "第5行：会员卡号不能超过50个字符！\n"
+              "第2行：会员卡号“OLD”已经挂失，不能使用\n"
+              "第6、7行：会员卡号“B1”在表中重复\n"
+              "第8行：会员卡号“M0”已经存在");
+    EXPECT_EQ(env.memberCount(), 1);
+}
+
+TEST(MemberImport, CardNumbersAreStoredWithoutTheBlanksAroundThem) {
+    ImportEnv env;
+    env.runImport(env.workbook({{.card = " N1 ", .name = "甲"}, {.card = "\u3000N2\t", .name = "乙"}, {.card = "  "}}));
+    EXPECT_EQ(env.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+    EXPECT_EQ(env.memberRow("N1", "会员姓名"), "甲");
+    EXPECT_EQ(env.memberRow("N2", "会员姓名"), "乙");
+    EXPECT_EQ(env.memberCount(), 2) << "a card number of blanks is none: the row is skipped";
+}
+
 // Saved by spreadsheet programs: dates are date cells, points and a mobile
 // number are number cells; in the Gnumeric one a card number and points are
 // formulas, read through their last computed values.

@@ -279,6 +279,26 @@ TEST(AddDialogSave, RefusalsLeaveTheDatabaseAlone) {
          "系统提示",
          "cardNumber",
          "A0\n01"},
+        {"card number with a right-to-left override",
+         QString(QChar(0x202E)) + "1000",
+         "金卡",
+         "",
+         "",
+         {},
+         "会员卡号不能包含改变文字方向等看不见的格式字符！",
+         "系统提示",
+         "cardNumber",
+         QString(QChar(0x202E)) + "1000"},
+        {"card number too long",
+         QString(51, '9'),
+         "金卡",
+         "",
+         "",
+         {},
+         "会员卡号不能超过50个字符！",
+         "系统提示",
+         "cardNumber",
+         QString(51, '9')},
         {"points beyond 15 digits",
          "A001",
          "金卡",
@@ -558,6 +578,20 @@ TEST_F(MemberDialogFixture, ANewCardNumberChangesOnlyTheMemberRow) {
     EXPECT_EQ(shownCards(list.memberGrid), QStringList({"A009", "A002"}));
 }
 
+// A number stored before the check (an old import) is kept as it is when
+// other details change: renumbering would leave the history behind.
+TEST_F(MemberDialogFixture, TheModifyDialogKeepsAStoredNumberItWouldRefuseTyped) {
+    const QString stored = "A0\t01";
+    addMember({.card = stored, .name = "甲"});
+    Txinhuiyuan& list = openMemberList();
+    inModifyDialog(list, [&](Txiugaihuiyuan& d) {
+        put(d, d.memberName, "乙");
+        d.saveButton.click();
+    });
+    EXPECT_EQ(shell.messageTexts(), QStringList{"修改会员信息成功！"});
+    EXPECT_EQ(memberRow(stored, "会员姓名"), "乙");
+}
+
 TEST(ModifyDialogSave, RefusalsLeaveTheRowAndTheDialog) {
     const struct Case {
         const char* what;
@@ -569,6 +603,26 @@ TEST(ModifyDialogSave, RefusalsLeaveTheRowAndTheDialog) {
         QString cardAfter;
     } cases[] = {
         {"blank card number", " ", "金卡", "ID-1", {}, "会员卡号不能为空！", "提示", Icon::Error, "cardNumber", ""},
+        {"card number with a tab",
+         "A0\t01",
+         "金卡",
+         "ID-1",
+         {},
+         "会员卡号不能包含换行、制表符等控制字符！",
+         "提示",
+         Icon::Error,
+         "cardNumber",
+         "A0\t01"},
+        {"card number with a zero-width space",
+         QString("A0") + QChar(0x200B) + "01",
+         "金卡",
+         "ID-1",
+         {},
+         "会员卡号不能包含改变文字方向等看不见的格式字符！",
+         "提示",
+         Icon::Error,
+         "cardNumber",
+         QString("A0") + QChar(0x200B) + "01"},
         {"replaced card", "OLD1", "金卡", "ID-1", {}, kReplaced, "系统提示", Icon::Question, "cardNumber", ""},
         {"empty category", "A001", "", "ID-1", {}, "必须选择一种会员卡类别！", "提示", Icon::Error, "category", "A001"},
         {"typed unknown category",

@@ -217,6 +217,33 @@ TEST_F(LookupFixture, SearchListsMatchesAndAPickLooksTheCardUp) {
     EXPECT_EQ(dm().ADOQuery7.recordCount(), 3) << "an empty text lists every member";
 }
 
+// The typed text is found as it stands: "%" and "_" are no wildcards, as in
+// the member list's quick search (one search serves both).
+TEST_F(LookupFixture, SearchFindsWildcardCharactersAsTyped) {
+    addMember("A001", "王_五");
+    addMember("A002", "王大五");
+    addMember("A003", "100%纯");
+    addMember("A004", "1000纯");
+    addMember("A005", "反斜\\杠");
+    const struct Case {
+        QString typed;
+        QStringList cards;
+    } cases[] = {
+        {"_", {"A001"}},  {"王_五", {"A001"}}, {"%", {"A003"}},
+        {"0%", {"A003"}}, {"\\", {"A005"}},    {"王", {"A001", "A002"}},
+    };
+    HostScreen s(*this, LookupScreen::Purchase);
+    for (const Case& c : cases) {
+        s.lookup.memberName.setFocus();
+        s.lookup.memberName.selectAll();
+        s.typeText(c.typed + "\r");
+        QStringList found;
+        for (qsizetype i = 0; i < dm().ADOQuery7.recordCount(); ++i)
+            found << dm().ADOQuery7.result().text(i, dm().ADOQuery7.result().columnIndex("会员卡号"));
+        EXPECT_EQ(found, c.cards) << c.typed.toStdString();
+    }
+}
+
 TEST_F(LookupFixture, AfterASearchTheSaveFailsAtTheCheck) {
     addMember("A001", "张三");
     HostScreen s(*this, LookupScreen::Purchase);
