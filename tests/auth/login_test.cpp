@@ -112,7 +112,9 @@ TEST_F(LoginFixture, ATypedNumberIsCheckedWhenEnterOrTabLeavesTheBox) {
             EXPECT_EQ(f.focused(), c.onPassword ? static_cast<kit::Control*>(&f.edtpassword) : &f.cbusername)
                 << c.what;
             EXPECT_EQ(f.edtname.text(), c.name) << c.what;
-            if (!c.messages.isEmpty()) EXPECT_TRUE(f.cbusername.allSelected()) << c.what;
+            if (!c.messages.isEmpty()) {
+                EXPECT_TRUE(f.cbusername.allSelected()) << c.what;
+            }
             f.btnexit.click();
         });
     }

@@ -418,9 +418,15 @@ TEST_F(ScreenFixture, AKeyReplacesTheCellItEntersAndTabFromTheLastCellLeavesTheG
 TEST_F(ScreenFixture, AHalfLineIsSaidOnlyWhenTheGridIsLeftOrSavedAndExitAlwaysCloses) {
     category("金卡", 10);
     member("A001", "金卡", 0);
-    for (auto* open : {+[](ScreenFixture& f) -> GoodsScreen& { return f.purchase(); },
-                       +[](ScreenFixture& f) -> GoodsScreen& { return f.giveBack(); }}) {
-        GoodsScreen& s = open(*this);
+    const struct {
+        GoodsScreen& (*open)(ScreenFixture&);
+        QString incomplete;
+    } screens[] = {
+        {+[](ScreenFixture& f) -> GoodsScreen& { return f.purchase(); }, "请将所购商品表格填写完整！"},
+        {+[](ScreenFixture& f) -> GoodsScreen& { return f.giveBack(); }, "请将退/换货商品表格填写完整！"},
+    };
+    for (const auto& screen : screens) {
+        GoodsScreen& s = screen.open(*this);
         lookUp(s, "A001");
         s.goodsGrid.clickCell(1, 1);
         s.typeText("苹果\r");
@@ -429,11 +435,11 @@ TEST_F(ScreenFixture, AHalfLineIsSaidOnlyWhenTheGridIsLeftOrSavedAndExitAlwaysCl
         EXPECT_EQ(shell.messageTexts(), QStringList());
 
         s.moveFocusTo(s.amount); // a click on the amount field
-        EXPECT_EQ(shell.messageTexts(), QStringList({"请将所购商品表格填写完整！"}));
+        EXPECT_EQ(shell.messageTexts(), QStringList({screen.incomplete}));
         EXPECT_TRUE(s.goodsGrid.focused());
         s.saveButton.performClick();
         EXPECT_EQ(shell.messageTexts().size(), 2);
-        EXPECT_EQ(shell.lastMessage(), "请将所购商品表格填写完整！");
+        EXPECT_EQ(shell.lastMessage(), screen.incomplete);
 
         shell.messages.clear();
         const QString caption = s.caption();
