@@ -397,15 +397,19 @@ private:
         const int columns = std::max(1, r.columns());
         const int rows = (count + columns - 1) / columns;
         // The buttons, made after every widget of the form, take the group's
-        // place in the Tab order rather than the end of it.
+        // place in the Tab order rather than the end of it: after the last
+        // widget before the group that takes the focus (Qt orders only those).
         box_->setFocusProxy(nullptr);
-        QWidget* before = box_;
+        QWidget* before = box_->previousInFocusChain();
+        while (before && before != box_ && (before->focusPolicy() == Qt::NoFocus || box_->isAncestorOf(before)))
+            before = before->previousInFocusChain();
+        if (before == box_) before = nullptr;
         for (int i = 0; i < count; ++i) {
             auto* b = new QRadioButton(r.items()[i], box_);
             group_->addButton(b, i);
             grid->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
             owner_.watchKeys(b, &control_);
-            QWidget::setTabOrder(before, b);
+            if (before) QWidget::setTabOrder(before, b);
             before = b;
         }
         shownItems_ = r.items();

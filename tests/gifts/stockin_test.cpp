@@ -90,9 +90,11 @@ TEST_F(GiftsEnv, ARefusedDeliveryWritesNothingAndKeepsWhatWasTyped) {
             EXPECT_EQ(d.focused()->name(), c.focus) << c.message.toStdString();
         });
         EXPECT_EQ(shell.messageTexts(), QStringList({c.message}));
-        if (c.message != confirm) EXPECT_EQ(shell.messages.back().icon, Icon::Error);
-        EXPECT_EQ(count("select * from 礼品入库记录"), 0) << c.message;
-        EXPECT_EQ(count("select * from 礼品"), 0) << c.message;
+        if (c.message != confirm) {
+            EXPECT_EQ(shell.messages.back().icon, Icon::Error);
+        }
+        EXPECT_EQ(count("select * from 礼品入库记录"), 0) << c.message.toStdString();
+        EXPECT_EQ(count("select * from 礼品"), 0) << c.message.toStdString();
     }
 }
 

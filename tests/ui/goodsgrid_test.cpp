@@ -39,6 +39,12 @@ struct GoodsGrid : ui_testing::PurchaseScreen {
 
 TEST_F(GoodsGrid, EnterInTheAmountCellTotalsWithoutAFalseRefusal) {
     typeGoodsLine(QStringLiteral("Milk"), QStringLiteral("30"));
+    // Enter on the amount goes to the next line's name; Enter there, on an
+    // empty line, ends the goods.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->goodsGrid.row(), 2);
+    EXPECT_EQ(screen->goodsGrid.col(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(shell.messages, QStringList()) << "no 请将所购商品表格填写完整！";
     EXPECT_EQ(screen->goodsGrid.cell(1, 1), QStringLiteral("Milk"));
@@ -97,6 +103,9 @@ TEST_F(GoodsGrid, TabAndEnterTypeThreeLinesAndAKeyReplacesTheCellItEnters) {
     EXPECT_EQ(screen->goodsGrid.cell(2, 2), QStringLiteral("8")) << "not 78";
 
     // Enter on the empty line's name: the goods are done.
+    const QRect empty = table()->visualRect(table()->model()->index(4, 1));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, empty.center());
+    QApplication::processEvents();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(screen->focused(), &screen->amount);
