@@ -23,9 +23,13 @@ namespace {
 
 const QString kInfo = QStringLiteral("提示");
 
-bool okTo(kit::Shell& shell, const QString& text, const QString& caption) {
-    return shell.message(text, caption, kit::Icon::Question, kit::Buttons::OkCancel) == kit::Answer::Ok;
+bool okTo(kit::Shell& shell, const QString& text, const QString& caption,
+          kit::DefaultButton defaultButton = kit::DefaultButton::First) {
+    return shell.message(text, caption, kit::Icon::Question, kit::Buttons::OkCancel, defaultButton) == kit::Answer::Ok;
 }
+
+// What cannot be undone is not done by an Enter pressed out of habit.
+constexpr kit::DefaultButton kSafeDefault = kit::DefaultButton::Second;
 
 void removeSqliteFiles(const QString& path) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
@@ -135,11 +139,11 @@ bool restoreDatabase(kit::Form& host, db::Connection& conn, const QString& home)
 void clearAllPoints(kit::Form& host, db::Connection& conn, const QString& home) {
     kit::Shell& shell = host.shell();
     if (shell.message(QStringLiteral("确实进行积分手动清零？"), QStringLiteral("清零询问"), kit::Icon::Question,
-                      kit::Buttons::YesNo) != kit::Answer::Yes)
+                      kit::Buttons::YesNo, kSafeDefault) != kit::Answer::Yes)
         return;
     if (!okTo(shell,
               QStringLiteral("确实进行积分手动清零？该操作将使全部会员的积分变为0，该操作不可恢复！请谨慎操作！"),
-              QStringLiteral("清零提示")))
+              QStringLiteral("清零提示"), kSafeDefault))
         return;
     QString reason;
     if (!backupBefore(shell, conn, home, QStringLiteral("积分清零前"), &reason))
@@ -156,7 +160,7 @@ void clearAllPoints(kit::Form& host, db::Connection& conn, const QString& home) 
 bool initialiseDatabase(kit::Form& host, db::Connection& conn, const QString& home) {
     kit::Shell& shell = host.shell();
     if (!okTo(shell, QStringLiteral("确实进行数据初始化？该操作将清空数据库的全部内容，该操作不可恢复！请谨慎操作！"),
-              QStringLiteral("数据初始化")))
+              QStringLiteral("数据初始化"), kSafeDefault))
         return false;
     QString reason;
     if (!backupBefore(shell, conn, home, QStringLiteral("初始化前"), &reason)) {

@@ -15,6 +15,7 @@ Tzhengli::Tzhengli(kit::Shell& shell, db::Connection& conn, QString home)
       conn_(conn),
       home_(std::move(home)) {
     position = std::make_pair(310, 100);
+    minimizeButton = true;
     const kit::Style warning{.color = QStringLiteral("red"), .bold = true, .pointSize = 16};
     warningLine.setStyle(warning);
     backupLine.setStyle(warning);
@@ -45,16 +46,21 @@ void Tzhengli::clearHistory() {
         {"口头挂失记录", "口头挂失日期"}, {"流水记录", "日期"},     {"消费记录", "日期"},
     };
     const QString day = cutOff.date().toString(QStringLiteral("yyyy-MM-dd"));
+    QStringList removed; // "table: rows", said once the deletion is committed
     if (runWithProgress(*this, conn_, QStringLiteral("历史数据清除"), QStringLiteral("正在删除历史记录，请稍候……"), [&] {
+            removed.clear();
             db::Transaction tx(conn_);
-            for (const auto& [table, column] : tables)
-                conn_.exec(QStringLiteral("delete from %1 where %2<?")
-                               .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
-                           {day});
+            for (const auto& [table, column] : tables) {
+                const qint64 rows = conn_.exec(QStringLiteral("delete from %1 where %2<?")
+                                                   .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
+                                               {day});
+                removed << QStringLiteral("%1：%2 条").arg(QString::fromUtf8(table)).arg(rows);
+            }
             tx.commit();
         }) != WorkOutcome::Done)
         return;
-    shell().message(QStringLiteral("删除成功！"), QStringLiteral("提示"), kit::Icon::Information);
+    shell().message(QStringLiteral("删除成功！\n%1").arg(removed.join(QLatin1Char('\n'))), QStringLiteral("提示"),
+                    kit::Icon::Information);
 }
 
 } // namespace app

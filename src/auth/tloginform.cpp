@@ -42,10 +42,11 @@ Tloginform::Tloginform(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main)
         edtname.clear();
         showName();
     };
-    cbusername.onChange = [this] {
-        showName();
-        edtpassword.setFocus();
-    };
+    // A typed number is checked when Enter or Tab leaves the box; a number
+    // chosen from the list goes straight on to the password.
+    cbusername.onChange = [this] { showName(); };
+    cbusername.onSelect = [this] { edtpassword.setFocus(); };
+    cbusername.onEnter = [this] { edtpassword.setFocus(); };
     cbusername.onExit = [this] { comboExit(); };
     edtpassword.onEnter = [this] { login(); };
     btnlogin.onClick = [this] { login(); };
@@ -79,10 +80,14 @@ void Tloginform::comboExit() {
     for (int i = 0; i < items.size(); ++i) {
         if (items[i].compare(cbusername.text(), Qt::CaseInsensitive) == 0) {
             cbusername.setItemIndex(i);
+            showName(); // the number as listed, whatever case was typed
+            // Tab lands on the name, which is only shown: the password is next.
+            if (focusDestination() == &edtname) edtpassword.setFocus();
             return;
         }
     }
-    if (focusDestination() == &edtpassword) {
+    // Leaving by Enter or Tab checks the number; the exit button does not.
+    if (focusDestination() == &edtpassword || focusDestination() == &edtname) {
         shell().message(QStringLiteral("不存在的用户！"), kCaption, kit::Icon::Error);
         cbusername.setFocus();
         cbusername.selectAll();

@@ -34,6 +34,8 @@ Tkucuntixing::Tkucuntixing(kit::Shell& shell, db::TDM1& dm, QString home)
 
     onShow = [this] { show(); };
     onClose = [this] { saveSettings(); };
+    // A threshold typed and Enter lists the gifts at once.
+    threshold.onEnter = [this] { list(); };
     exportButton.onClick = [this] { kit::exportGrid(this->shell(), lowStockGrid, QStringLiteral("礼品库存警戒提醒")); };
     exitButton.onClick = [this] { close(); };
 }
@@ -51,6 +53,8 @@ void Tkucuntixing::list() {
         dm_.ADOQuery21.close();
         shell().message(QStringLiteral("库存警戒数量“%1”不是有效的数字，请输入一个数字！").arg(threshold.text()),
                         QStringLiteral("提示"), kit::Icon::Warning);
+        threshold.setFocus();
+        threshold.selectAll();
         return;
     }
     // Equal counts as low: at ten left the alert already shows the gift.
@@ -61,10 +65,12 @@ void Tkucuntixing::saveSettings() {
     QString reason;
     // A failure to write is not shown: the window closes as asked, and the
     // reason goes to the log.
-    if (!app::Settings(home_).write(
-            {{kAlertAtStartKey, showAtStart.checked() ? QStringLiteral("1") : QStringLiteral("0")},
-             {kThresholdKey, threshold.text()}},
-            &reason))
+    // A threshold that is no number is not kept: the next opening shows the
+    // last good one.
+    std::vector<std::pair<QString, QString>> values = {
+        {kAlertAtStartKey, showAtStart.checked() ? QStringLiteral("1") : QStringLiteral("0")}};
+    if (db::parseNumber(threshold.text())) values.push_back({kThresholdKey, threshold.text()});
+    if (!app::Settings(home_).write(values, &reason))
         kit::logFailure(QStringLiteral("保存设置 %1").arg(kThresholdKey), reason);
 }
 

@@ -60,8 +60,15 @@ Truku::Truku(kit::Shell& shell, db::TDM1& dm, const app::CurrentLogin& login)
         unit.setItems(
             db::readColumn(dm_.ADOall, QStringLiteral("select distinct 单位 from 礼品"), QStringLiteral("单位")));
     };
-    giftName.onSelect = [this] { unit.setFocus(); };
-    unit.onSelect = [this] { quantity.setFocus(); };
+    // A gift in store, once chosen, brings its unit and points price along.
+    giftName.onSelect = [this] {
+        fillFromStore();
+        unit.setFocus();
+    };
+    unit.onSelect = [this] {
+        fillFromStore();
+        quantity.setFocus();
+    };
 
     onShow = [this] { show(); };
     saveButton.onClick = [this] { save(); };
@@ -79,8 +86,23 @@ void Truku::show() {
     stockInDate.setFocus();
 }
 
+void Truku::fillFromStore() {
+    db::Query& q = dm_.ADOall;
+    // The unit chosen with this name, else the gift's first unit.
+    q.openWith(QStringLiteral("select 单位, 需要积分 from 礼品 where 礼品名称=? order by 单位=? desc, 单位"),
+               {giftName.text().trimmed(), unit.text().trimmed()});
+    if (q.recordCount() > 0) {
+        unit.setText(q.fieldByName(QStringLiteral("单位")).asString());
+        points.setText(db::numberText(q.fieldByName(QStringLiteral("需要积分")).asFloat()));
+    }
+    q.close();
+}
+
 std::optional<Truku::Delivery> Truku::checkedDelivery() {
-    if (giftName.text().isEmpty() || unit.text().isEmpty() || quantity.text().isEmpty() || points.text().isEmpty()) {
+    // Blanks around a name or a unit would make a second gift of the same one.
+    const QString name = giftName.text().trimmed();
+    const QString unitName = unit.text().trimmed();
+    if (name.isEmpty() || unitName.isEmpty() || quantity.text().isEmpty() || points.text().isEmpty()) {
         shell().message(QStringLiteral("请将信息填写完整！"), kNote, kit::Icon::Error);
         return std::nullopt;
     }
@@ -99,7 +121,14 @@ std::optional<Truku::Delivery> Truku::checkedDelivery() {
     if (!received) return std::nullopt;
     const auto price = number(points, QStringLiteral("兑换本礼品需要积分"));
     if (!price) return std::nullopt;
-    return Delivery{giftName.text(), unit.text(), *received, *price, notes.text()};
+    if (*price < 0) {
+        shell().message(QStringLiteral("兑换本礼品需要积分“%1”不能小于0，请重新输入！").arg(points.text()), kNote,
+                        kit::Icon::Error);
+        points.setFocus();
+        points.selectAll();
+        return std::nullopt;
+    }
+    return Delivery{name, unitName, *received, *price, notes.text()};
 }
 
 void Truku::writeDelivery(const Delivery& d) {
@@ -119,13 +148,14 @@ void Truku::writeDelivery(const Delivery& d) {
 }
 
 void Truku::save() {
-    if (shell().message(QStringLiteral("请您认真检查核对数据！检查无误了吗？该操作不可恢复！"),
-                        QStringLiteral("郑重提示"), kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
-        return;
+    // The form is checked before the operator is asked to confirm it.
     const auto delivery = checkedDelivery();
     if (!delivery) return;
     if (refusedText(shell(), giftName, QStringLiteral("礼品名称"), delivery->giftName) ||
         refusedText(shell(), unit, QStringLiteral("包装单位"), delivery->unit))
+        return;
+    if (shell().message(QStringLiteral("请您认真检查核对数据！检查无误了吗？该操作不可恢复！"),
+                        QStringLiteral("郑重提示"), kit::Icon::Question, kit::Buttons::OkCancel) != kit::Answer::Ok)
         return;
     if (!attempt([&] {
             db::Transaction tx(dm_.ADOConnection1);

@@ -37,6 +37,9 @@ private:
     };
     void show();
     void save();
+    // The unit and points price of the gift named (in the unit typed, else
+    // its first), when it is in store.
+    void fillFromStore();
     // The completeness and number checks; nothing when the save is refused
     // (the message was shown and the focus is on the field to mend).
     std::optional<Delivery> checkedDelivery();

@@ -6,6 +6,7 @@
 
 #include "kit/controls.h"
 #include "kit/shell.h"
+#include "kit/stringgrid.h"
 
 #include <algorithm>
 
@@ -44,6 +45,8 @@ bool Form::setFocus(Control* to) {
     }
     Control* old = focused_;
     if (old == to) return true;
+    // What a grid's editor holds is the grid's before its exit handler looks.
+    if (auto* grid = dynamic_cast<StringGrid*>(old)) grid->closeEditor();
     if (old && old->onExit) {
         inExit_ = true;
         destination_ = to;
@@ -73,6 +76,7 @@ void Form::pressEnter() {
     Control* c = focused_;
     if (!c) return;
     run([&] {
+        if (auto* grid = dynamic_cast<StringGrid*>(c)) grid->closeEditor();
         if (c->onEnter) {
             c->onEnter();
             return;
@@ -102,6 +106,10 @@ void Form::typeText(const QString& chars) {
             pressEnter();
             continue;
         }
+        if (ch == u'\t') {
+            pressTab();
+            continue;
+        }
         Control* c = focused_;
         if (!c) return;
         run([&] {
@@ -109,6 +117,8 @@ void Form::typeText(const QString& chars) {
                 edit->type(QString(ch));
             else if (auto* combo = dynamic_cast<ComboBox*>(c))
                 combo->type(QString(ch));
+            else if (auto* grid = dynamic_cast<StringGrid*>(c))
+                grid->type(QString(ch));
         });
     }
 }
@@ -137,6 +147,50 @@ Button* Form::cancelButton() const {
 
 void Form::moveFocusTo(Control& to) {
     run([&] { setFocus(&to); });
+}
+
+void Form::pressTab() {
+    Control* c = focused_;
+    run([&] {
+        if (auto* grid = dynamic_cast<StringGrid*>(c); grid && grid->tab()) return;
+        const std::vector<Control*> order = tabOrder();
+        const auto at = std::find(order.begin(), order.end(), c);
+        const std::size_t from = at == order.end() ? order.size() - 1 : std::size_t(at - order.begin());
+        for (std::size_t step = 1; step <= order.size(); ++step) {
+            Control* next = order[(from + step) % order.size()];
+            if (next != c && next->canFocus()) {
+                setFocus(next);
+                return;
+            }
+        }
+    });
+}
+
+namespace {
+
+void collectTabOrder(const Box& box, std::vector<Control*>& order) {
+    using Type = Box::Item::Type;
+    for (const Box::Item& item : box.items()) {
+        if (item.type == Type::Box) {
+            collectTabOrder(*item.box, order);
+        } else if (item.type == Type::Control) {
+            order.push_back(item.control);
+            if (auto* group = dynamic_cast<GroupBox*>(item.control))
+                collectTabOrder(group->content(), order);
+            else if (auto* pages = dynamic_cast<TabPages*>(item.control); pages && pages->pageCount() > 0)
+                collectTabOrder(pages->page(pages->currentIndex()), order);
+        }
+    }
+    for (const Box::Item& item : box.items())
+        if (item.type == Type::Overlay) order.push_back(item.control);
+}
+
+} // namespace
+
+std::vector<Control*> Form::tabOrder() const {
+    std::vector<Control*> order;
+    collectTabOrder(layout_, order);
+    return order;
 }
 
 void Form::run(const std::function<void()>& work) {

@@ -102,10 +102,19 @@ public:
     // else a button's click, else the next control of the Enter order.
     void pressEnter();
     // Types one key at a time into whichever control has the focus at that
-    // key (a handler may move the focus between two keys).
+    // key (a handler may move the focus between two keys); "\r" is Enter,
+    // "\t" Tab, and a grid takes the keys into its current cell.
     void typeText(const QString& chars);
     // The operator moves the focus (Tab or mouse).
     void moveFocusTo(Control& to);
+    // Tab: a grid moves to its next editable cell while it has one; else
+    // the focus goes to the next control of the Tab order that can take it
+    // (after the last, the first again).
+    void pressTab();
+    // The Tab order: the controls in the order the layout places them (a
+    // box's overlays after its other items, only the current tab page), as
+    // the renderer creates their widgets.
+    std::vector<Control*> tabOrder() const;
     // Escape: a dialog ends as its cancel button would end it (the button
     // whose modal result is Cancel, else the one captioned 退出, 取消 or
     // 关闭), clicked without moving the focus, so no field is checked on the

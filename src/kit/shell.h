@@ -50,7 +50,8 @@ class Shell {
 public:
     virtual ~Shell();
 
-    virtual Answer message(const QString& text, const QString& caption, Icon icon, Buttons buttons = Buttons::Ok) = 0;
+    virtual Answer message(const QString& text, const QString& caption, Icon icon, Buttons buttons = Buttons::Ok,
+                           DefaultButton defaultButton = DefaultButton::First) = 0;
     virtual std::optional<FileChoice> openFile(const FileDialog& dialog) = 0;
     virtual std::optional<FileChoice> saveFile(const FileDialog& dialog) = 0;
 

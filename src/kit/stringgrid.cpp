@@ -36,6 +36,8 @@ QString StringGrid::cell(int col, int row) const {
 
 void StringGrid::setCell(int col, int row, const QString& text) {
     if (col < 0 || col >= cols_ || row < 0 || row >= rows_) return;
+    // The program's own text replaces an open editor's.
+    if (editing_ && col == col_ && row == row_ && text != editor_.text()) editing_ = false;
     cells_[std::size_t(row) * cols_ + col] = text;
     changed();
 }
@@ -68,6 +70,7 @@ void StringGrid::setKeyFilter(int col, KeyFilter f) {
 
 bool StringGrid::selectCell(int col, int row) {
     if (col < fixedCols || col >= cols_ || row < fixedRows || row >= rows_) return false;
+    if (col != col_ || row != row_) closeEditor();
     bool allow = true;
     if (onSelectCell) form().run([&] { onSelectCell(col, row, allow); });
     if (!allow) return false;
@@ -86,6 +89,7 @@ QStringList StringGrid::comboList(int col, int row) {
 bool StringGrid::editCell(int col, int row, const QString& text) {
     if (!enabled() || editor(col) == Editor::None || row < fixedRows || row >= rows_) return false;
     if (!(col == col_ && row == row_) && !selectCell(col, row)) return false;
+    editing_ = false; // the whole text is replaced: what was typed before is this edit's
     if (editor(col) == Editor::Combo) comboList(col, row); // opening the editor refills its list
     QString accepted;
     for (QChar ch : text)
@@ -97,8 +101,49 @@ bool StringGrid::editCell(int col, int row, const QString& text) {
 
 void StringGrid::clickCell(int col, int row) {
     if (!enabled() || col < fixedCols || col >= cols_ || row < fixedRows || row >= rows_) return;
+    // The click brings the focus first; a field that keeps it stops the click.
+    if (!focused() && (!form().setFocus(this) || !focused())) return;
     if (!(col == col_ && row == row_) && !selectCell(col, row)) return;
     if (onClickCell) form().run([&] { onClickCell(col, row); });
+}
+
+void StringGrid::type(const QString& chars) {
+    form().run([&] {
+        for (QChar ch : chars) {
+            if (!enabled() || editor(col_) == Editor::None || row_ < fixedRows || row_ >= rows_) return;
+            if (!keyAccepted(keyFilter(col_), ch)) continue;
+            if (!editing_) {
+                if (editor(col_) == Editor::Combo) comboList(col_, row_);
+                heldBeforeEdit_ = cell(col_, row_);
+                editor_.setText(heldBeforeEdit_);
+                editor_.selectAll();
+                editing_ = true;
+            }
+            editor_.key(ch);
+            setCell(col_, row_, editor_.text());
+        }
+    });
+}
+
+void StringGrid::closeEditor() {
+    if (!editing_) return;
+    editing_ = false;
+    if (cell(col_, row_) != heldBeforeEdit_ && onCellEdited) {
+        const int col = col_, row = row_;
+        form().run([&] { onCellEdited(col, row); });
+    }
+}
+
+bool StringGrid::tab() {
+    closeEditor();
+    for (int row = row_, col = col_ + 1; row < rows_; ++row, col = fixedCols) {
+        for (; col < cols_; ++col) {
+            if (editor(col) == Editor::None) continue;
+            selectCell(col, row); // refused: the current cell stays, and so does the focus
+            return true;
+        }
+    }
+    return false;
 }
 
 void StringGrid::doubleClick(int col, int row) {

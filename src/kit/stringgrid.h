@@ -4,6 +4,7 @@
 // each time the editor opens.
 
 #include "kit/control.h"
+#include "kit/edittext.h"
 #include "kit/types.h"
 
 #include <QString>
@@ -54,8 +55,23 @@ public:
     // The list the combo editor shows for a cell (refilled each time).
     QStringList comboList(int col, int row);
     void doubleClick(int col, int row);
-    // Operator: a single click on a cell (after it was selected).
+    // Operator: a single click on a cell: the focus comes to the grid (exit
+    // handlers as for any control), the cell is selected, then onClickCell.
     void clickCell(int col, int row);
+
+    // The cell editor as the operator types. The first key opens it on the
+    // current cell with the cell's text selected, as a field entered from
+    // the keyboard is, so the key replaces what the cell held; the keys
+    // pass the column's key filter and show in the cell at once. Closing it
+    // (Tab, Enter, another cell, the focus leaving the grid) is the edit:
+    // onCellEdited when the text differs from what the cell held.
+    void type(const QString& chars); // "\b" is Backspace
+    bool editing() const { return editing_; }
+    void closeEditor();
+    // Operator: Tab. The editor closes and the next cell with an editor,
+    // along the row and then on the next rows, becomes current; false when
+    // there is none after this one (the focus then leaves the grid).
+    bool tab();
 
     std::function<void(int col, int row, bool& allow)> onSelectCell;
     std::function<void(int col, int row, QStringList& items)> onComboList;
@@ -72,6 +88,9 @@ private:
     std::vector<KeyFilter> filters_;
     int col_ = 1;
     int row_ = 1;
+    bool editing_ = false;
+    EditText editor_;
+    QString heldBeforeEdit_; // the cell's text when its editor opened
 };
 
 } // namespace kit

@@ -10,6 +10,9 @@ enum class Icon { None, Information, Warning, Error, Question };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 enum class ModalResult { None, Ok, Cancel };
+// The button Enter presses in a question: the first (OK, Yes) or the second
+// (Cancel, No), for questions whose first answer cannot be undone.
+enum class DefaultButton { First, Second };
 
 enum class Align { Left, Center, Right };
 

@@ -61,6 +61,10 @@ Txinhuiyuan::Txinhuiyuan(kit::Shell& shell, db::TDM1& dm, MemberDialogs dialogs)
         ++searchesAsked_; // the cleared text asks for no search: every member is listed
     };
     searchText.onChange = [this] { searchAfterPause(); };
+    // Another column searches the typed text again (no text lists everyone).
+    searchColumn.onChange = [this] {
+        if (!searchText.text().isEmpty()) searchAfterPause();
+    };
     addButton.onClick = [this] { this->shell().showModal(dialogs_.add); };
     modifyButton.onClick = [this] { modifySelected(); };
     memberGrid.onDoubleClick = [this] { modifySelected(); };

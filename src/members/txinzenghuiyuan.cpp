@@ -25,8 +25,10 @@ Txinzenghuiyuan::Txinzenghuiyuan(kit::Shell& shell, db::TDM1& dm)
     openingPoints.setKeyFilter(kit::KeyFilter::Numeric);
     setAfterNoBirthday(openingPoints);
 
-    setEnterOrder(
-        {&cardNumber, &category, &memberName, &sex, &idNumber, &address, &phone, &mobile, &issueDate, &birthdayChoice});
+    // From the birthday choice Enter goes to the birthday when it is kept,
+    // else on to the points.
+    setEnterOrder({&cardNumber, &category, &memberName, &sex, &idNumber, &address, &phone, &mobile, &issueDate,
+                   &birthdayChoice, &birthday, &openingPoints});
     birthday.onEnter = [this] { openingPoints.setFocus(); };
     openingPoints.onEnter = [this] { saveButton.setFocus(); };
     // Choosing from a list moves on; typing into the box does not.

@@ -19,8 +19,10 @@ Txiugaihuiyuan::Txiugaihuiyuan(kit::Shell& shell, db::TDM1& dm)
     layOut(address, nullptr);
     setAfterNoBirthday(saveButton);
 
-    setEnterOrder(
-        {&cardNumber, &category, &memberName, &sex, &idNumber, &address, &phone, &mobile, &issueDate, &birthdayChoice});
+    // From the birthday choice Enter goes to the birthday when it is kept,
+    // else to the save button.
+    setEnterOrder({&cardNumber, &category, &memberName, &sex, &idNumber, &address, &phone, &mobile, &issueDate,
+                   &birthdayChoice, &birthday, &saveButton});
     birthday.onEnter = [this] { saveButton.setFocus(); };
 
     onShow = [this] { fillFromCurrentMember(); };

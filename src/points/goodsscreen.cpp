@@ -5,6 +5,7 @@
 #include "kit/shell.h"
 #include "points/journalsave.h"
 #include "points/pointsrules.h"
+#include "points/transactiondate.h"
 
 #include <QTime>
 #include <utility>
@@ -98,6 +99,7 @@ GoodsScreen::GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Look
     lookup.unlockEntry = [this] { unlockEntry(); };
     lookup.lockEntry = [this] { lockEntry(); };
     lookup.clearEntry = [this] { clearEntry(); };
+    highlightDateOtherThanToday(consumptionDate);
 
     onShow = [this] { show(); };
     onRedraw = [this] { computeJournalNumber(); };
@@ -107,8 +109,11 @@ GoodsScreen::GoodsScreen(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Look
     amount.onChange = [this] { PointsForAmount(); };
     amount.onEnter = [this] { cashReceived.setFocus(); };
     cashReceived.onChange = [this] { updateChange(); };
-    goodsGrid.onEnter = [this] { amount.setFocus(); };
-    goodsGrid.onExit = [this] { GoodsGridCheck(true); };
+    goodsGrid.onEnter = [this] { enterInGoodsGrid(); };
+    // Leaving for 退出 checks nothing: the window closes whatever it holds.
+    goodsGrid.onExit = [this] {
+        if (focusDestination() != &exitButton) GoodsGridCheck(true);
+    };
     saveButton.onClick = [this] { save(); };
     exitButton.onClick = [this] { close(); };
 }
@@ -171,6 +176,23 @@ void GoodsScreen::PointsForAmount() {
     points.setText(db::numberText(*earned));
     const auto balance = db::parseNumber(lookup.balance.text());
     if (balance) balanceAfterSave.setText(db::numberText(balanceAfter(*balance, *earned)));
+}
+
+void GoodsScreen::enterInGoodsGrid() {
+    // As Tab does: name, amount, the next line's name. Enter on the name of
+    // an empty line ends the goods and moves on to the amount.
+    const int row = goodsGrid.row();
+    if (goodsGrid.col() == 1) {
+        if (goodsGrid.cell(1, row).isEmpty() && goodsGrid.cell(2, row).isEmpty())
+            amount.setFocus();
+        else
+            goodsGrid.selectCell(2, row);
+        return;
+    }
+    if (row < kGoodsRows)
+        goodsGrid.selectCell(1, row + 1);
+    else
+        amount.setFocus();
 }
 
 void GoodsScreen::updateChange() {
@@ -243,6 +265,7 @@ std::optional<GoodsScreen::SaveFigures> GoodsScreen::checkBeforeSave(bool amount
     if (amountFirst) zeroAmount();
     if (!lookup.checkAtSave()) return std::nullopt;
     if (!GoodsGridCheck(false)) return std::nullopt;
+    if (refuseDateAfterToday(consumptionDate)) return std::nullopt;
     zeroAmount();
     if (points.text().isEmpty()) points.setText(QStringLiteral("0"));
     // Nothing that is not a number reaches a statement; the save uses the

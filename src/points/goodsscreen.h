@@ -107,6 +107,7 @@ private:
     void show();
     void PointsForAmount();
     void updateChange();
+    void enterInGoodsGrid();
     void unlockEntry();
     void lockEntry();
     void clearEntry();

@@ -8,6 +8,7 @@
 #include "points/journalsave.h"
 #include "points/operatorflags.h"
 #include "points/pointsrules.h"
+#include "points/transactiondate.h"
 #include "points/txuanzelipin.h"
 
 #include <QTime>
@@ -102,6 +103,7 @@ Tduihuan::Tduihuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txuanzelip
     lookup.lockEntry = [this] { lockEntry(); };
     lookup.clearEntry = [this] { clearEntry(); };
     lookup.copyPoints = [this](const QString& balance) { points.setText(balance); };
+    highlightDateOtherThanToday(date);
 
     onShow = [this] { show(); };
     onRedraw = [this] { computeJournalNumber(); };
@@ -129,13 +131,16 @@ Tduihuan::Tduihuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main, Txuanzelip
         lineTotal(row);
         if (const auto sum = linePointsSum()) points.setText(db::numberText(*sum));
     };
-    // From the keyboard: Enter on a gift name opens the picker, elsewhere it
-    // moves on to the save button.
+    // From the keyboard: Enter on an empty gift name opens the picker, on a
+    // chosen one it moves to its quantity, elsewhere to the save button.
     giftGrid.onEnter = [this] {
-        if (giftGrid.col() == Name)
-            PickGift(giftGrid.row());
-        else
+        const int row = giftGrid.row();
+        if (giftGrid.col() != Name)
             saveButton.setFocus();
+        else if (giftGrid.cell(Name, row).isEmpty())
+            PickGift(row);
+        else
+            giftGrid.selectCell(Quantity, row);
     };
     giftGrid.onExit = [this] { GiftLineTotalsOnLeave(); };
     saveButton.onClick = [this] { SaveRedemption(); };
@@ -259,8 +264,9 @@ void Tduihuan::CashForPoints() {
 }
 
 void Tduihuan::PickGift(int row) {
-    // Closed without a choice: the grid stays as it was.
-    if (!picker_.pick()) return;
+    // The picker opens on the row's own gift; closed without a choice, the
+    // grid stays as it was.
+    if (!picker_.pick(giftGrid.cell(Name, row), giftGrid.cell(Unit, row))) return;
     db::Query& q = dm_.ADOQuery22;
     const double stock = std::trunc(q.fieldByName(QStringLiteral("数量")).asFloat());
     if (stock <= 0) {
@@ -303,6 +309,7 @@ QString Tduihuan::giftNames() const {
 std::optional<Tduihuan::Redemption> Tduihuan::checkedRedemption() {
     receiptSettings_ = ReceiptSettings::read(main_.home());
     if (!lookup.checkAtSave()) return std::nullopt;
+    if (refuseDateAfterToday(date)) return std::nullopt;
     if (points.text().isEmpty()) points.setText(QStringLiteral("0"));
     if (cash.text().isEmpty()) cash.setText(QStringLiteral("0"));
     auto refuse = [this](const QString& message, kit::Control& where) {

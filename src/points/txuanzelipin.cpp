@@ -29,8 +29,16 @@ void Txuanzelipin::choose() {
     close();
 }
 
-bool Txuanzelipin::pick() {
-    dm_.ADOQuery22.openWith(QStringLiteral("select * from 礼品 order by 礼品名称,单位"));
+bool Txuanzelipin::pick(const QString& name, const QString& unit) {
+    db::Query& q = dm_.ADOQuery22;
+    q.openWith(QStringLiteral("select * from 礼品 order by 礼品名称,单位"));
+    if (!name.isEmpty()) {
+        for (q.first(); !q.eof(); q.next())
+            if (q.fieldByName(QStringLiteral("礼品名称")).asString() == name &&
+                q.fieldByName(QStringLiteral("单位")).asString() == unit)
+                break;
+        if (q.eof()) q.first(); // no longer in store
+    }
     return shell().showModal(*this) == kit::ModalResult::Ok;
 }
 

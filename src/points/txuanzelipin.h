@@ -17,9 +17,10 @@ public:
     kit::GroupBox listGroup; // 请双击选中的礼品
     kit::DataGrid giftList;  // over ADOQuery22
 
-    // Opens the gift list and shows the picker; true when a gift was chosen,
-    // which is then the current row of ADOQuery22.
-    bool pick();
+    // Opens the gift list on the given gift (the first without one) and shows
+    // the picker; true when a gift was chosen, which is then the current row
+    // of ADOQuery22.
+    bool pick(const QString& name = {}, const QString& unit = {});
 
 private:
     void choose();

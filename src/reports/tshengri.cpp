@@ -114,8 +114,10 @@ Tshengri::Tshengri(kit::Shell& shell, db::TDM1& dm, QString home, Today today)
         if (!settingUp_) saveShowAtStart();
     };
     onClose = [this] { saveShowAtStart(); };
-    // A typed number takes effect only when an item is chosen from the list.
+    // A number takes effect when it is chosen from the list, or typed and
+    // followed by Enter.
     monthsChoice.onSelect = [this] { listChurn(monthsChoice.itemIndex() + 1); };
+    monthsChoice.onEnter = [this] { applyTypedMonths(); };
     exportChurnButton.onClick = [this] { kit::exportGrid(this->shell(), churnGrid, QStringLiteral("客户流失提醒")); };
 }
 
@@ -136,13 +138,27 @@ void Tshengri::listBirthdays(int days) {
     dm_.ADOQuery3.openWith(sql, params);
 }
 
+void Tshengri::applyTypedMonths() {
+    const int index = int(monthsChoice.items().indexOf(monthsChoice.text().trimmed()));
+    if (index < 0) {
+        shell().message(QStringLiteral("请输入1到12之间的月数！"), QStringLiteral("提示"), kit::Icon::Error);
+        monthsChoice.selectAll();
+        return;
+    }
+    monthsChoice.setItemIndex(index);
+    listChurn(index + 1);
+}
+
 void Tshengri::listChurn(int months) {
     // Strictly before the cut-off: a purchase on that very day is recent
-    // enough. Members without any purchase are not listed.
+    // enough. Members without any purchase are not listed. A card is one
+    // member whatever names its purchases were made under (a member renamed
+    // since is no second, lapsed member); the name shown is that of the
+    // last purchase.
     dm_.ADOQuery24.openWith(
-        QStringLiteral("select 最大日期, 会员卡号, 会员姓名 from (select max(日期) as 最大日期, 会员卡号, "
-                       "会员姓名 from 消费记录 group by 会员卡号, 会员姓名) as 末次消费 "
-                       "where 最大日期<?"),
+        QStringLiteral("select 最大日期, 会员卡号, (select min(c.会员姓名) from 消费记录 c where c.会员卡号=末次消费.会员卡号 "
+                       "and c.日期=末次消费.最大日期) as 会员姓名 from (select max(日期) as 最大日期, 会员卡号 "
+                       "from 消费记录 group by 会员卡号) as 末次消费 where 最大日期<?"),
         {churnCutOff(today_(), months)});
 }
 

@@ -43,6 +43,8 @@ public:
     // Lists the members whose last purchase lies before the day `months`
     // calendar months back.
     void listChurn(int months);
+    // The number typed into the months box, on Enter.
+    void applyTypedMonths();
 
 private:
     void saveShowAtStart();

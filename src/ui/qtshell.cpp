@@ -324,18 +324,19 @@ QWidget* QtShell::dialogParent() const {
 // --- messages ------------------------------------------------------------------
 
 QMessageBox* QtShell::makeMessageBox(const QString& text, const QString& caption, kit::Icon icon, kit::Buttons buttons,
-                                     QWidget* parent) {
+                                     QWidget* parent, kit::DefaultButton defaultButton) {
     auto* box = new QMessageBox(parent);
     box->setWindowTitle(caption);
     box->setText(text);
     box->setIcon(boxIcon(icon));
     box->setTextFormat(Qt::PlainText);
-    bool first = true;
+    const int defaultIndex = defaultButton == kit::DefaultButton::Second ? 1 : 0;
+    int index = 0;
     for (const auto& [answer, label] : buttonsOf(buttons)) {
         QPushButton* b = box->addButton(label, roleOf(answer));
         b->setProperty("answer", int(answer));
-        if (first) box->setDefaultButton(b);
-        first = false;
+        if (index == defaultIndex) box->setDefaultButton(b);
+        ++index;
     }
     return box;
 }
@@ -345,8 +346,9 @@ kit::Answer QtShell::answerFor(kit::Buttons buttons, const QMessageBox&, const Q
     return kit::Answer(clicked->property("answer").toInt());
 }
 
-kit::Answer QtShell::message(const QString& text, const QString& caption, kit::Icon icon, kit::Buttons buttons) {
-    std::unique_ptr<QMessageBox> box(makeMessageBox(text, caption, icon, buttons, dialogParent()));
+kit::Answer QtShell::message(const QString& text, const QString& caption, kit::Icon icon, kit::Buttons buttons,
+                             kit::DefaultButton defaultButton) {
+    std::unique_ptr<QMessageBox> box(makeMessageBox(text, caption, icon, buttons, dialogParent(), defaultButton));
     box->exec();
     return answerFor(buttons, *box, box->clickedButton());
 }

@@ -31,7 +31,8 @@ public:
     QMdiArea* frameArea() const;
 
     kit::Answer message(const QString& text, const QString& caption, kit::Icon icon,
-                        kit::Buttons buttons = kit::Buttons::Ok) override;
+                        kit::Buttons buttons = kit::Buttons::Ok,
+                        kit::DefaultButton defaultButton = kit::DefaultButton::First) override;
     std::optional<kit::FileChoice> openFile(const kit::FileDialog& dialog) override;
     std::optional<kit::FileChoice> saveFile(const kit::FileDialog& dialog) override;
     kit::ModalResult showModal(kit::Form& form) override;
@@ -47,7 +48,8 @@ public:
     // The message box that message() shows, built but not shown; its answer
     // for the button clicked (nullptr: closed without a button).
     static QMessageBox* makeMessageBox(const QString& text, const QString& caption, kit::Icon icon,
-                                       kit::Buttons buttons, QWidget* parent = nullptr);
+                                       kit::Buttons buttons, QWidget* parent = nullptr,
+                                       kit::DefaultButton defaultButton = kit::DefaultButton::First);
     static kit::Answer answerFor(kit::Buttons buttons, const QMessageBox& box, const QAbstractButton* clicked);
 
     // Renders a report to a PDF file, as it would be printed.

@@ -396,11 +396,21 @@ private:
         const int count = int(r.items().size());
         const int columns = std::max(1, r.columns());
         const int rows = (count + columns - 1) / columns;
+        // The buttons, made after every widget of the form, take the group's
+        // place in the Tab order rather than the end of it: after the last
+        // widget before the group that takes the focus (Qt orders only those).
+        box_->setFocusProxy(nullptr);
+        QWidget* before = box_->previousInFocusChain();
+        while (before && before != box_ && (before->focusPolicy() == Qt::NoFocus || box_->isAncestorOf(before)))
+            before = before->previousInFocusChain();
+        if (before == box_) before = nullptr;
         for (int i = 0; i < count; ++i) {
             auto* b = new QRadioButton(r.items()[i], box_);
             group_->addButton(b, i);
             grid->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
             owner_.watchKeys(b, &control_);
+            if (before) QWidget::setTabOrder(before, b);
+            before = b;
         }
         shownItems_ = r.items();
     }
@@ -441,7 +451,10 @@ private:
 
 // --- date picker -------------------------------------------------------------------
 
-class DatePickerBinding : public ControlBinding {
+// A click on a part of the date (year, month, day) selects that part, so
+// that digits typed next replace it and go on into the parts after it; a
+// caret left inside a full part would take no digit at all.
+class DatePickerBinding : public ControlBinding, public QObject {
 public:
     DatePickerBinding(FormWidget& owner, kit::DatePicker& c, QWidget* parent)
         : ControlBinding(owner, c), edit_(new QDateEdit(parent)) {
@@ -450,7 +463,21 @@ public:
         edit_->setMinimumDate(QDate(1900, 1, 1));
         QObject::connect(edit_, &QDateEdit::dateChanged, edit_,
                          [this](QDate d) { act([this, d] { static_cast<kit::DatePicker&>(control_).pick(d); }); });
+        if (QLineEdit* line = edit_->findChild<QLineEdit*>()) line->installEventFilter(this);
     }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            auto* line = static_cast<QLineEdit*>(watched);
+            // A part dragged over by the operator stays as selected.
+            if (!line->hasSelectedText()) edit_->setSelectedSection(edit_->currentSection());
+        }
+        return false;
+    }
+
+public:
     QWidget* widget() const override { return edit_; }
     void refresh() override {
         const auto& d = static_cast<kit::DatePicker&>(control_);

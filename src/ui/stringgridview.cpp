@@ -103,6 +103,11 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+protected:
+    // Tab in an open editor is the form's Tab (the grid's next editable
+    // cell), not the table's own move to the next item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     StringGridBinding& binding_;
 };
@@ -189,6 +194,22 @@ public:
         if (auto* combo = qobject_cast<const QComboBox*>(editor)) return combo->currentText();
         return {};
     }
+    // Tab, from the table or its open editor: the editor's text goes to the
+    // kit first (as before any action), then the form moves on.
+    void tab() {
+        QPointer<FormWidget> owner(&owner_);
+        owner_.call([this] {
+            kit::Form& form = grid().form();
+            if (form.focused() != &grid()) form.moveFocusTo(grid());
+            if (form.focused() == &grid()) form.pressTab();
+        });
+        if (owner) owner_.refreshBinding(*this);
+    }
+    bool navigated(QWidget*, int key) override {
+        if (key != Qt::Key_Tab) return false;
+        tab();
+        return true;
+    }
     QStringList comboList(int col, int row) {
         QStringList items;
         owner_.call([&] { items = grid().comboList(col, row); });
@@ -251,14 +272,34 @@ QWidget* CellEditors::createEditor(QWidget* parent, const QStyleOptionViewItem&,
     return nullptr;
 }
 
+// Also called while the editor is open whenever the grid's cells are shown
+// again: an editor already showing the cell's text keeps its caret and
+// selection (the whole text, selected as it opened, so the first key
+// replaces it); a text the program put in the cell is shown selected.
 void CellEditors::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const QString text = binding_.grid().cell(index.column(), index.row());
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        if (line->text() == text) return;
         line->setText(text);
+        line->selectAll();
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->currentText() == text) return;
         combo->setCurrentIndex(combo->findText(text));
         combo->setEditText(text);
+        if (QLineEdit* line = combo->lineEdit()) line->selectAll();
     }
+}
+
+bool CellEditors::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
+            binding_.tab();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 void CellEditors::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {

@@ -172,6 +172,9 @@ TEST_F(Maintenance, PointsClearingAsksTwiceAndClearsEveryMemberInOneStep) {
     EXPECT_EQ(shell.messages[0].caption, "清零询问");
     EXPECT_EQ(shell.messages[0].buttons, kit::Buttons::YesNo);
     EXPECT_EQ(shell.messages[1].caption, "清零提示");
+    // Enter out of habit answers 否 and 取消.
+    EXPECT_EQ(shell.messages[0].defaultButton, kit::DefaultButton::Second);
+    EXPECT_EQ(shell.messages[1].defaultButton, kit::DefaultButton::Second);
     EXPECT_EQ(shell.messages[2].caption, "提示！");
     EXPECT_EQ(column("select 会员姓名 from 会员卡信息"), QStringList({"王", "王"}));
     // The points as they were are kept in backup/.
@@ -253,6 +256,7 @@ TEST_F(Maintenance, HistoryClearingKeepsTheChosenDayAndAfterInEveryHistory) {
     auto& clearing = dynamic_cast<app::Tzhengli&>(screen);
     EXPECT_EQ(clearing.cutOff.date(), QDate::currentDate());
     EXPECT_EQ(clearing.position, std::make_optional(std::make_pair(310, 100)));
+    EXPECT_TRUE(clearing.minimizeButton);
 
     shell.answers = {Answer::Cancel};
     clearing.okButton.click();
@@ -260,7 +264,8 @@ TEST_F(Maintenance, HistoryClearingKeepsTheChosenDayAndAfterInEveryHistory) {
 
     shell.answers = {Answer::Ok};
     clearing.okButton.click();
-    EXPECT_EQ(shell.lastMessage(), "删除成功！");
+    EXPECT_EQ(shell.lastMessage(), "删除成功！\n礼品入库记录：1 条\n礼品使用记录：1 条\n挂失记录：1 条\n"
+                                   "口头挂失记录：1 条\n流水记录：1 条\n消费记录：1 条");
     for (const char* sql :
          {"select 日期 from 礼品入库记录", "select 日期 from 礼品使用记录", "select 日期 from 挂失记录",
           "select 口头挂失日期 from 口头挂失记录", "select 日期 from 流水记录", "select 日期 from 消费记录"})
@@ -276,7 +281,7 @@ TEST_F(Maintenance, HistoryClearingThatFailsHalfWayDeletesNothing) {
     auto& clearing = dynamic_cast<app::Tzhengli&>(main().openWindow("Tzhengli", "数据整理"));
     shell.answers = {Answer::Ok};
     clearing.okButton.click();
-    EXPECT_NE(shell.lastMessage(), "删除成功！");
+    EXPECT_FALSE(shell.lastMessage().startsWith("删除成功！"));
     EXPECT_EQ(column("select 日期 from 流水记录"), QStringList({"2020-01-01"}));
 }
 
@@ -300,6 +305,8 @@ TEST_F(Maintenance, InitialisationLeavesOnlyTheAdministratorAndEnds) {
               QStringList({"确实进行数据初始化？该操作将清空数据库的全部内容，该操作不可恢复！请谨慎操作！",
                            "初始化成功！请重新启动软件！"}));
     EXPECT_EQ(shell.messages[0].caption, "数据初始化");
+    EXPECT_EQ(shell.messages[0].buttons, kit::Buttons::OkCancel);
+    EXPECT_EQ(shell.messages[0].defaultButton, kit::DefaultButton::Second) << "取消 is the default";
     EXPECT_TRUE(shell.quitCalled);
     EXPECT_TRUE(main().requestClose());
     EXPECT_EQ(shell.messages.size(), 2u);

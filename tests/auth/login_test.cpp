@@ -86,23 +86,62 @@ TEST_F(LoginFixture, SuccessRecordsTheOperatorAndTheTypedPassword) {
     EXPECT_EQ(m.operatorPane.text(), "当前用户为:0002");
 }
 
-TEST_F(LoginFixture, TypingIntoTheOperatorBoxMovesOnAtTheFirstKey) {
-    addOperator("7", "单字编号", "");
-    login([this](Tloginform& f) {
+TEST_F(LoginFixture, ATypedNumberIsCheckedWhenEnterOrTabLeavesTheBox) {
+    addOperator("0002", "收银员", "abc", {13});
+    addOperator("A01", "甲班", "");
+    struct Case {
+        const char* what;
+        QString keys; // typed into the emptied box, one key at a time
+        QStringList messages;
+        bool onPassword;
+        QString name;
+    } cases[] = {
+        {"0, 0, 0, 2, Tab", "0002\t", {}, true, "收银员"},
+        {"0, 0, 0, 2, Enter", "0002\r", {}, true, "收银员"},
+        {"letters in any case", "a01\t", {}, true, "甲班"},
+        {"an unknown number, Tab", "0009\t", {"不存在的用户！"}, false, ""},
+        {"an unknown number, Enter", "0009\r", {"不存在的用户！"}, false, ""},
+        {"no key leaves yet", "000", {}, false, ""},
+    };
+    for (const Case& c : cases) {
+        login([&](Tloginform& f) {
+            shell.messages.clear();
+            f.cbusername.setText("");
+            for (QChar key : c.keys) f.typeText(QString(key)); // each key on its own
+            EXPECT_EQ(shell.messageTexts(), c.messages) << c.what;
+            EXPECT_EQ(f.focused(), c.onPassword ? static_cast<kit::Control*>(&f.edtpassword) : &f.cbusername)
+                << c.what;
+            EXPECT_EQ(f.edtname.text(), c.name) << c.what;
+            if (!c.messages.isEmpty()) {
+                EXPECT_TRUE(f.cbusername.allSelected()) << c.what;
+            }
+            f.btnexit.click();
+        });
+    }
+    EXPECT_TRUE(login([](Tloginform& f) {
         f.cbusername.setText("");
-        f.typeText("0");
-        EXPECT_EQ(shell.messageTexts(), QStringList({"不存在的用户！"})) << "\"0\" is nobody";
-        EXPECT_EQ(f.focused(), &f.cbusername);
-        EXPECT_TRUE(f.cbusername.allSelected());
+        f.typeText("0002\tabc\r");
+    })) << "typed number, Tab, password, Enter";
+    EXPECT_EQ(main().currentLogin.operatorNumber, "0002");
+}
 
-        shell.messages.clear();
-        f.cbusername.setText("");
-        f.cbusername.setFocus();
-        f.typeText("7");
-        EXPECT_TRUE(shell.messages.empty()) << "a one-character operator number exists";
+TEST_F(LoginFixture, ANumberChosenFromTheListGoesStraightOnAndExitChecksNothing) {
+    addOperator("0002", "收银员", "abc");
+    login([this](Tloginform& f) {
+        f.cbusername.step(+1); // Down on the closed box: the next number, the focus stays
+        EXPECT_EQ(f.cbusername.text(), "0002");
+        EXPECT_EQ(f.edtname.text(), "收银员");
+        EXPECT_EQ(f.focused(), &f.cbusername);
+        f.cbusername.choose(0);
         EXPECT_EQ(f.focused(), &f.edtpassword);
-        EXPECT_EQ(f.edtname.text(), "单字编号");
+        EXPECT_EQ(f.edtname.text(), "系统管理员");
+
+        f.cbusername.setFocus();
+        f.cbusername.setText("");
+        f.typeText("99");
         f.btnexit.click();
+        EXPECT_TRUE(shell.messages.empty()) << "leaving for 退出 asks nothing";
+        EXPECT_TRUE(f.isClosing());
     });
 }
 

@@ -135,6 +135,29 @@ TEST_F(StockEnv, AThresholdThatIsNotANumberIsRefusedWithAClearMessage) {
     }
 }
 
+TEST_F(StockEnv, AThresholdTypedAndEnterAppliesAtOnceAndABadOneIsNeitherTakenNorKept) {
+    fourGifts();
+    app::Settings(home.path()).writeText("警戒", "10");
+    gifts::Tkucuntixing* a = openAlert();
+    ASSERT_NE(a, nullptr);
+    a->threshold.setFocus();
+    a->typeText("2\r");
+    EXPECT_EQ(shown(a->lowStockGrid), QStringList({"保温杯|盒|2", "茶叶|罐|-3"})) << "at once, not at the next opening";
+    for (const char* typed : {"1.2.3", "."}) {
+        shell.messages.clear();
+        a->threshold.selectAll();
+        a->typeText(QString(typed) + "\r");
+        EXPECT_EQ(shell.messageTexts(),
+                  QStringList({QStringLiteral("库存警戒数量“%1”不是有效的数字，请输入一个数字！").arg(typed)}));
+        EXPECT_TRUE(a->threshold.focused());
+        EXPECT_TRUE(a->threshold.allSelected()) << "typing replaces it";
+    }
+    a->exitButton.click();
+    EXPECT_EQ(app::Settings(home.path()).readText("警戒"), "10") << "the bad threshold is not written";
+    a = openAlert();
+    EXPECT_EQ(a->threshold.text(), "10");
+}
+
 TEST_F(StockEnv, TheAlertOpensAfterStartOnlyWhenSwitchedOnAndFlag27IsHeld) {
     struct Case {
         bool atStart, flag27, opens;

@@ -62,37 +62,39 @@ TEST_F(GiftsEnv, NotesKeepTheirLineBreaksAndTheDateStaysForTheNextDelivery) {
 }
 
 TEST_F(GiftsEnv, ARefusedDeliveryWritesNothingAndKeepsWhatWasTyped) {
+    // The form is checked before the confirmation is asked: a refusal is the
+    // only message.
+    const QString confirm = "请您认真检查核对数据！检查无误了吗？该操作不可恢复！";
     struct Case {
         const char *name, *unit, *quantity, *points;
-        Answer confirm;
-        const char* message; // after the confirmation; empty when there is none
-        const char* focus;   // the field to mend
+        QString message;
+        const char* focus; // the field to mend
     } cases[] = {
-        {"保温杯", "个", "10", "120", Answer::Cancel, "", "saveButton"},
-        {"保温杯", "", "10", "120", Answer::Ok, "请将信息填写完整！", "saveButton"},
-        {"保温杯", "个", "10", "", Answer::Ok, "请将信息填写完整！", "saveButton"},
-        {"保温杯", "个", "1.2.3", "120", Answer::Ok, "入库数量“1.2.3”不是有效的数字，请重新输入！", "quantity"},
-        {"保温杯", "个", "-", "120", Answer::Ok, "入库数量“-”不是有效的数字，请重新输入！", "quantity"},
-        {"保温杯", "个", "10", ".", Answer::Ok, "兑换本礼品需要积分“.”不是有效的数字，请重新输入！", "points"},
+        {"保温杯", "个", "10", "120", confirm, "saveButton"}, // answered 取消
+        {"保温杯", "", "10", "120", "请将信息填写完整！", "saveButton"},
+        {"  ", "个", "10", "120", "请将信息填写完整！", "saveButton"},
+        {"保温杯", "个", "10", "", "请将信息填写完整！", "saveButton"},
+        {"保温杯", "个", "1.2.3", "120", "入库数量“1.2.3”不是有效的数字，请重新输入！", "quantity"},
+        {"保温杯", "个", "-", "120", "入库数量“-”不是有效的数字，请重新输入！", "quantity"},
+        {"保温杯", "个", "10", ".", "兑换本礼品需要积分“.”不是有效的数字，请重新输入！", "points"},
+        {"保温杯", "个", "10", "-5", "兑换本礼品需要积分“-5”不能小于0，请重新输入！", "points"},
     };
     for (const Case& c : cases) {
         shell.messages.clear();
-        shell.answers = {c.confirm};
+        shell.answers = {Answer::Cancel};
         inStockIn([&](gifts::Truku& d) {
             type(d, c.name, c.unit, c.quantity, c.points);
             d.saveButton.click();
             EXPECT_EQ(d.quantity.text(), c.quantity);
             EXPECT_EQ(d.points.text(), c.points);
-            EXPECT_EQ(d.focused()->name(), c.focus);
+            EXPECT_EQ(d.focused()->name(), c.focus) << c.message.toStdString();
         });
-        ASSERT_GE(shell.messages.size(), 1u);
-        EXPECT_EQ(shell.messages.size(), *c.message ? 2u : 1u) << c.message;
-        if (*c.message) {
-            EXPECT_EQ(shell.lastMessage(), c.message);
+        EXPECT_EQ(shell.messageTexts(), QStringList({c.message}));
+        if (c.message != confirm) {
             EXPECT_EQ(shell.messages.back().icon, Icon::Error);
         }
-        EXPECT_EQ(count("select * from 礼品入库记录"), 0) << c.message;
-        EXPECT_EQ(count("select * from 礼品"), 0) << c.message;
+        EXPECT_EQ(count("select * from 礼品入库记录"), 0) << c.message.toStdString();
+        EXPECT_EQ(count("select * from 礼品"), 0) << c.message.toStdString();
     }
 }
 
@@ -127,6 +129,40 @@ TEST_F(GiftsEnv, NamesAndUnitsWithInvisibleCharactersOrTooLongAreRefused) {
         EXPECT_EQ(count("select * from 礼品入库记录"), 0) << c.message.toStdString();
         EXPECT_EQ(count("select * from 礼品"), 0) << c.message.toStdString();
     }
+}
+
+TEST_F(GiftsEnv, NamesAndUnitsAreTrimmedAndAPriceOfZeroIsTaken) {
+    const char* names[][3] = {{"毛巾 ", " 条", "5"}, {"毛巾", "条", "0"}, {"　毛巾", "条　", "8"}};
+    for (const auto& n : names) {
+        inStockIn([&](gifts::Truku& d) {
+            type(d, n[0], n[1], "2", n[2]);
+            d.saveButton.click();
+        });
+        ASSERT_EQ(shell.lastMessage(), "礼品入库成功！") << n[0];
+    }
+    EXPECT_EQ(rows(kGifts), QStringList({"毛巾|条|6|8"}));
+    EXPECT_EQ(rows("select distinct 礼品名称 || '/' || 单位 from 礼品入库记录"), QStringList({"毛巾/条"}));
+}
+
+TEST_F(GiftsEnv, AGiftChosenFromTheListBringsItsUnitAndPrice) {
+    conn().exec(
+        "insert into 礼品 (礼品名称, 单位, 数量, 需要积分) values ('保温杯', '个', 1, 100), ('雨伞', '把', 1, 80), "
+        "('雨伞', '个', 1, 85.5)");
+    inStockIn([&](gifts::Truku& d) {
+        d.giftName.setFocus();
+        d.giftName.dropDown();
+        d.giftName.choose(1); // 雨伞: its first unit
+        EXPECT_EQ(d.unit.text(), "个");
+        EXPECT_EQ(d.points.text(), "85.5");
+        EXPECT_TRUE(d.unit.focused());
+        d.unit.dropDown();
+        d.unit.choose(int(d.unit.items().indexOf("把")));
+        EXPECT_EQ(d.points.text(), "80");
+        EXPECT_TRUE(d.quantity.focused());
+        d.typeText("4\r");
+        d.saveButton.click();
+    });
+    EXPECT_EQ(rows(kGifts), QStringList({"保温杯|个|1|100", "雨伞|把|5|80", "雨伞|个|1|85.5"}));
 }
 
 TEST_F(GiftsEnv, AFailingStatementKeepsNeitherTheRecordNorTheGift) {

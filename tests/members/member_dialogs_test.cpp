@@ -150,12 +150,12 @@ TEST(MemberDialogEnterOrder, WalksTheFieldsAndFollowsTheBirthdayChoice) {
     } cases[] = {
         {{false, "add"},
          {"category", "memberName", "sex", "idNumber", "address", "phone", "mobile", "issueDate", "birthdayChoice",
-          "birthdayChoice"},
+          "openingPoints"},
          {"openingPoints", "saveButton"},
          "openingPoints"},
         {{true, "modify"},
          {"category", "memberName", "sex", "idNumber", "address", "phone", "mobile", "issueDate", "birthdayChoice",
-          "birthdayChoice"},
+          "saveButton"},
          {"saveButton"},
          "saveButton"},
     };
@@ -169,6 +169,8 @@ TEST(MemberDialogEnterOrder, WalksTheFieldsAndFollowsTheBirthdayChoice) {
             EXPECT_EQ(enterWalk(d, int(c.walk.size())), c.walk) << c.dialog.what;
             m.birthdayChoice.choose(1);
             EXPECT_EQ(focusName(d), "birthday") << c.dialog.what;
+            m.birthdayChoice.setFocus();
+            EXPECT_EQ(enterWalk(d, 1), QStringList({"birthday"})) << c.dialog.what << ": a kept birthday is next";
             EXPECT_EQ(enterWalk(d, int(c.afterBirthday.size())), c.afterBirthday) << c.dialog.what;
             m.birthdayChoice.choose(0);
             EXPECT_EQ(focusName(d), c.afterNoBirthday) << c.dialog.what;
@@ -177,6 +179,23 @@ TEST(MemberDialogEnterOrder, WalksTheFieldsAndFollowsTheBirthdayChoice) {
         (c.dialog.modify ? list.modifyButton : list.addButton).click();
         EXPECT_TRUE(env.shell.messages.empty()) << c.dialog.what;
     }
+}
+
+TEST_F(MemberDialogFixture, TabGoesThroughTheFieldsInTheirPlacesAndFromTheButtonsBackToTheCard) {
+    Txinhuiyuan& list = openMemberList();
+    shell.modalScripts.push_back([](kit::Form& d) {
+        QStringList names;
+        d.moveFocusTo(*d.controlByName("cardNumber"));
+        for (int i = 0; i < 18 && names.size() < 18; ++i) {
+            d.pressTab();
+            names << d.focused()->name();
+        }
+        EXPECT_EQ(names, QStringList({"category", "memberName", "sex", "idNumber", "address", "phone", "picturePath",
+                                      "choosePictureButton", "mobile", "issueDate", "birthdayChoice", "openingPoints",
+                                      "saveButton", "exitButton", "cardNumber", "category", "memberName", "sex"}))
+            << "the birthday picker is off while no birthday is kept";
+    });
+    list.addButton.click();
 }
 
 TEST_F(MemberDialogFixture, OnlyTheAddDialogMovesOnWhenAnItemIsChosen) {

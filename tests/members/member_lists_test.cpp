@@ -399,3 +399,25 @@ TEST_F(LongMemberListFixture, AnExportWritesEveryRowOrNoFileWhenCancelled) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLocal8Bit(file.readAll()).count("A00"), 6);
 }
+
+TEST_F(MemberListFixture, AnotherSearchColumnSearchesTheTypedTextAgain) {
+    addMember({.card = "A001", .name = "张三"});
+    addMember({.card = "B002", .name = "A00的李四"});
+    addMember({.card = "C003", .name = "王五"});
+    Txinhuiyuan& list = openMemberList();
+    search(list, "会员姓名", "A00");
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"B002"}));
+    struct Step {
+        int column;
+        QStringList cards;
+    } steps[] = {{0, {"A001"}}, {1, {"B002"}}, {0, {"A001"}}};
+    for (const Step& s : steps) {
+        list.searchColumn.choose(s.column);
+        shell.runTimers();
+        EXPECT_EQ(shownCards(list.memberGrid), s.cards) << list.searchColumn.text().toStdString();
+        EXPECT_EQ(list.searchText.text(), "A00");
+    }
+    list.searchColumn.step(+1); // Down on the closed box: 会员姓名
+    shell.runTimers();
+    EXPECT_EQ(shownCards(list.memberGrid), QStringList({"B002"}));
+}

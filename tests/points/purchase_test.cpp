@@ -361,3 +361,125 @@ TEST_F(ScreenFixture, LastGoodsIsTheLatestPurchase) {
     lookUp(s, "A001");
     EXPECT_EQ(s.lookup.lastGoods.text(), "晚餐");
 }
+
+TEST_F(ScreenFixture, TabAndEnterGoNameAmountNextNameAndLoseNothingTyped) {
+    // Each line typed as "name, amount" with the key between the cells and
+    // after the amount; Enter on the empty line after the last ends the goods.
+    struct Case {
+        const char* what;
+        QString keys;
+    } cases[] = {
+        {"Tab", "苹果\t5\t梨\t7\t桃\t9\t\r"},
+        {"Enter", "苹果\r5\r梨\r7\r桃\r9\r\r"},
+        {"Tab and Enter mixed", "苹果\t5\r梨\r7\t桃\t9\r\r"},
+    };
+    for (const Case& c : cases) {
+        conn().exec("delete from 卡类别");
+        conn().exec("delete from 会员卡信息");
+        category("金卡", 10);
+        member("A001", "金卡", 0);
+        Tzengjiajifen& s = purchase();
+        lookUp(s, "A001");
+        s.goodsGrid.clickCell(1, 1);
+        s.typeText(c.keys);
+        EXPECT_EQ(shell.messageTexts(), QStringList()) << c.what << ": no 请将所购商品表格填写完整！";
+        QStringList lines;
+        for (int row = 1; row <= 4; ++row) lines << s.goodsGrid.cell(1, row) + "|" + s.goodsGrid.cell(2, row);
+        EXPECT_EQ(lines, QStringList({"苹果|5", "梨|7", "桃|9", "|"})) << c.what;
+        EXPECT_TRUE(s.amount.focused()) << c.what;
+        EXPECT_EQ(s.amount.text(), "21") << c.what;
+        EXPECT_EQ(s.points.text(), "2.1") << c.what;
+        s.close();
+        shell.runTimers();
+        shell.messages.clear();
+    }
+}
+
+TEST_F(ScreenFixture, AKeyReplacesTheCellItEntersAndTabFromTheLastCellLeavesTheGrid) {
+    category("金卡", 10);
+    member("A001", "金卡", 0);
+    Tzengjiajifen& s = purchase();
+    lookUp(s, "A001");
+    s.goodsGrid.clickCell(1, 1);
+    s.typeText("苹果\t30\t");
+    s.goodsGrid.clickCell(2, 1); // back to the amount: the keys replace it
+    s.typeText("45");
+    EXPECT_EQ(s.goodsGrid.cell(2, 1), "45");
+    s.typeText("\b6");
+    EXPECT_EQ(s.goodsGrid.cell(2, 1), "46");
+
+    s.goodsGrid.clickCell(2, GoodsScreen::kGoodsRows);
+    s.typeText("\t");
+    EXPECT_EQ(s.focused(), &s.amount) << "the next control of the Tab order";
+    EXPECT_EQ(shell.messageTexts(), QStringList());
+    EXPECT_EQ(s.amount.text(), "46");
+}
+
+TEST_F(ScreenFixture, AHalfLineIsSaidOnlyWhenTheGridIsLeftOrSavedAndExitAlwaysCloses) {
+    category("金卡", 10);
+    member("A001", "金卡", 0);
+    const struct {
+        GoodsScreen& (*open)(ScreenFixture&);
+        QString incomplete;
+    } screens[] = {
+        {+[](ScreenFixture& f) -> GoodsScreen& { return f.purchase(); }, "请将所购商品表格填写完整！"},
+        {+[](ScreenFixture& f) -> GoodsScreen& { return f.giveBack(); }, "请将退/换货商品表格填写完整！"},
+    };
+    for (const auto& screen : screens) {
+        GoodsScreen& s = screen.open(*this);
+        lookUp(s, "A001");
+        s.goodsGrid.clickCell(1, 1);
+        s.typeText("苹果\r");
+        EXPECT_TRUE(s.goodsGrid.focused());
+        EXPECT_EQ(s.goodsGrid.col(), 2) << "Enter after a name goes to its amount";
+        EXPECT_EQ(shell.messageTexts(), QStringList());
+
+        s.moveFocusTo(s.amount); // a click on the amount field
+        EXPECT_EQ(shell.messageTexts(), QStringList({screen.incomplete}));
+        EXPECT_TRUE(s.goodsGrid.focused());
+        s.saveButton.performClick();
+        EXPECT_EQ(shell.messageTexts().size(), 2);
+        EXPECT_EQ(shell.lastMessage(), screen.incomplete);
+
+        shell.messages.clear();
+        const QString caption = s.caption();
+        s.exitButton.click();
+        EXPECT_EQ(shell.messageTexts(), QStringList());
+        EXPECT_EQ(shell.childWindow(caption), nullptr) << caption.toStdString();
+        shell.runTimers();
+    }
+    EXPECT_EQ(count("select * from 流水记录"), 0);
+}
+
+TEST_F(ScreenFixture, ADateAfterTodayIsRefusedAndADateOtherThanTodayShowsHighlighted) {
+    category("金卡", 10);
+    member("A001", "金卡", 100);
+    const QDate today = QDate::currentDate();
+    for (auto* open : {+[](ScreenFixture& f) -> GoodsScreen& { return f.purchase(); },
+                       +[](ScreenFixture& f) -> GoodsScreen& { return f.giveBack(); }}) {
+        GoodsScreen& s = open(*this);
+        EXPECT_TRUE(s.consumptionDate.style().background.isEmpty()) << "today: as any field";
+        s.consumptionDate.pick(today.addDays(1));
+        EXPECT_FALSE(s.consumptionDate.style().background.isEmpty());
+        lookUp(s, "A001");
+        typeAmount(s, "10");
+        s.saveButton.click();
+        EXPECT_EQ(shell.lastMessage(),
+                  QString("消费日期“%1”晚于今天，不能保存！").arg(today.addDays(1).toString("yyyy-MM-dd")));
+        EXPECT_EQ(shell.messages.back().icon, kit::Icon::Error);
+        EXPECT_TRUE(s.consumptionDate.focused());
+        EXPECT_EQ(s.amount.text(), "10") << "nothing typed is lost";
+        EXPECT_EQ(count("select * from 流水记录"), 0);
+
+        s.consumptionDate.pick(today.addDays(-1));
+        EXPECT_FALSE(s.consumptionDate.style().background.isEmpty()) << "an earlier day is kept: highlighted";
+        s.saveButton.click();
+        EXPECT_EQ(count("select * from 流水记录 where 日期=?", {today.addDays(-1).toString("yyyy-MM-dd")}), 1);
+        s.consumptionDate.pick(today);
+        EXPECT_TRUE(s.consumptionDate.style().background.isEmpty());
+        conn().exec("delete from 流水记录");
+        s.close();
+        shell.runTimers();
+        shell.messages.clear();
+    }
+}

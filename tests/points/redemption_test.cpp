@@ -328,3 +328,81 @@ TEST_F(RedemptionFixture, FromTheKeyboardEnterLeadsFromThePointsToThePickerAndTh
     EXPECT_TRUE(s.saveButton.focused());
     EXPECT_EQ(s.points.text(), "250");
 }
+
+TEST_F(RedemptionFixture, AGiftCellEnteredIsSelectedAndEnterOnAChosenGiftGoesToItsQuantity) {
+    categoryAllowing("金卡", true, false);
+    member("A001", "金卡", 1000);
+    gift("保温杯", "个", 10, 120);
+    gift("台灯", "个", 5, 250);
+    Tduihuan& s = redemption();
+    lookUp(s, "A001");
+    pick(s, 1, 0);
+    ASSERT_EQ(gridRow(s, 1), QStringList({"保温杯", "个", "1", "120", "120"}));
+    const std::size_t pickers = shell.modalShown.size();
+
+    s.giftGrid.clickCell(Col::Quantity, 1);
+    s.typeText("2");
+    EXPECT_EQ(s.giftGrid.cell(Col::Quantity, 1), "2") << "the key replaces the 1, no 12";
+
+    s.giftGrid.clickCell(Col::Name, 2); // the picker, closed without a choice
+    s.giftGrid.selectCell(Col::Name, 1);
+    const std::size_t afterClick = shell.modalShown.size();
+    EXPECT_EQ(afterClick, pickers + 1);
+    s.typeText("\r");
+    EXPECT_EQ(shell.modalShown.size(), afterClick) << "no picker on a chosen gift";
+    EXPECT_EQ(s.giftGrid.col(), Col::Quantity);
+    s.typeText("3\r");
+    EXPECT_EQ(gridRow(s, 1), QStringList({"保温杯", "个", "3", "120", "360"}));
+    EXPECT_EQ(s.points.text(), "360");
+    EXPECT_TRUE(s.saveButton.focused());
+    EXPECT_EQ(shell.messageTexts(), QStringList());
+}
+
+TEST_F(RedemptionFixture, ThePickerOpensOnTheRowsOwnGift) {
+    categoryAllowing("金卡", true, false);
+    member("A001", "金卡", 1000);
+    gift("保温杯", "个", 10, 120);
+    gift("台灯", "个", 5, 250);
+    gift("台灯", "盏", 5, 300);
+    Tduihuan& s = redemption();
+    lookUp(s, "A001");
+    pick(s, 1, 2); // 台灯 盏, the last in name and unit order
+    ASSERT_EQ(gridRow(s, 1), QStringList({"台灯", "盏", "1", "300", "300"}));
+    QStringList shownOn;
+    auto note = [&](kit::Form&) {
+        db::Query& q = dm().ADOQuery22;
+        shownOn << q.fieldByName("礼品名称").asString() + " " + q.fieldByName("单位").asString();
+    };
+    shell.modalScripts.push_back([&](kit::Form& f) {
+        note(f);
+        f.pressEnter(); // the gift it opened on is chosen again
+    });
+    s.giftGrid.clickCell(Col::Name, 1);
+    shell.modalScripts.push_back(note); // closed without a choice
+    s.giftGrid.clickCell(Col::Name, 2);
+    EXPECT_EQ(shownOn, QStringList({"台灯 盏", "保温杯 个"}));
+    EXPECT_EQ(gridRow(s, 1), QStringList({"台灯", "盏", "1", "300", "300"}));
+    EXPECT_EQ(gridRow(s, 2), QStringList({"", "", "", "", ""}));
+}
+
+TEST_F(RedemptionFixture, ADateAfterTodayIsRefusedAndAnotherDayShowsHighlighted) {
+    categoryAllowing("金卡", true, true);
+    member("A001", "金卡", 1000);
+    gift("保温杯", "个", 10, 120);
+    Tduihuan& s = redemption();
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    lookUp(s, "A001");
+    pick(s, 1, 0);
+    s.date.pick(tomorrow);
+    EXPECT_FALSE(s.date.style().background.isEmpty());
+    s.saveButton.click();
+    EXPECT_EQ(shell.lastMessage(), QString("消费日期“%1”晚于今天，不能保存！").arg(tomorrow.toString("yyyy-MM-dd")));
+    EXPECT_TRUE(s.date.focused());
+    EXPECT_EQ(stockOf("保温杯"), "10");
+    EXPECT_EQ(count("select * from 流水记录"), 0);
+    EXPECT_EQ(gridRow(s, 1), QStringList({"保温杯", "个", "1", "120", "120"}));
+    s.date.pick(QDate::currentDate());
+    EXPECT_TRUE(s.date.style().background.isEmpty());
+    s.saveButton.click();
+    EXPECT_EQ(shell.lastMessage(), "兑换积分成功！");
+}

@@ -131,16 +131,49 @@ TEST_F(ReminderFixture, ChurnListsLastPurchasesStrictlyBeforeTheCutOff) {
     Tshengri& screen = openReminder();
     EXPECT_EQ(sorted(shownColumn(screen.churnGrid)), QStringList({"F"})); // six months: before 2025-09-30
 
-    // A typed number does nothing until an item is chosen.
+    // A typed number does nothing until Enter or an item chosen.
     screen.pages.setCurrentIndex(1);
     screen.moveFocusTo(screen.monthsChoice);
     screen.monthsChoice.selectAll();
     screen.typeText("1");
     EXPECT_EQ(sorted(shownColumn(screen.churnGrid)), QStringList({"F"}));
+    screen.typeText("\r");
+    EXPECT_EQ(sorted(shownColumn(screen.churnGrid)), QStringList({"A", "F"}));
+    screen.monthsChoice.choose(5);
+    EXPECT_EQ(sorted(shownColumn(screen.churnGrid)), QStringList({"F"}));
     screen.monthsChoice.choose(0);
     EXPECT_EQ(sorted(shownColumn(screen.churnGrid)), QStringList({"A", "F"}));
     EXPECT_EQ(shownColumn(screen.churnGrid, "最大日期").first(), "2026-02-27");
     EXPECT_EQ(screen.churnGrid.query().params().front().v, db::Value(QDate(2026, 2, 28)).v);
+}
+
+TEST_F(ReminderFixture, ATypedMonthCountOtherThanOneToTwelveIsRefused) {
+    today = QDate(2026, 3, 31);
+    addPurchase("F", "己", "2025-09-29");
+    Tshengri& screen = openReminder();
+    screen.pages.setCurrentIndex(1);
+    for (const QString& typed : {QString("13"), QString("0"), QString("x"), QString("")}) {
+        shell.messages.clear();
+        screen.moveFocusTo(screen.monthsChoice);
+        screen.monthsChoice.setText(typed);
+        screen.typeText("\r");
+        EXPECT_EQ(shell.messageTexts(), QStringList({"请输入1到12之间的月数！"})) << typed.toStdString();
+        EXPECT_EQ(sorted(shownColumn(screen.churnGrid)), QStringList({"F"})) << "the list stays";
+    }
+}
+
+TEST_F(ReminderFixture, AMemberIsOneCardWhateverNamesThePurchasesWereMadeUnder) {
+    today = QDate(2026, 3, 31);
+    addPurchase("A", "张三", "2025-01-10");
+    addPurchase("A", "张三丰", "2026-03-01"); // renamed since, bought last month
+    addPurchase("B", "李四", "2025-02-01");
+    addPurchase("B", "李小四", "2025-03-01");
+    addPurchase("C", "王五", "2025-04-01");
+    addPurchase("C", "王五", "2026-02-01", "退货减积分"); // a return is a visit too
+    Tshengri& screen = openReminder();
+    EXPECT_EQ(shownColumn(screen.churnGrid), QStringList({"B"}));
+    EXPECT_EQ(shownColumn(screen.churnGrid, "会员姓名"), QStringList({"李小四"})) << "the name of the last purchase";
+    EXPECT_EQ(shownColumn(screen.churnGrid, "最大日期"), QStringList({"2025-03-01"}));
 }
 
 TEST_F(ReminderFixture, BothListsExportUnderTheirOwnNames) {

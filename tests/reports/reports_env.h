@@ -22,11 +22,12 @@ struct ReportsEnv : testing_support::ProgramEnv {
             "values (?, '金卡', ?, ?, ?, 10, '010-1', '139')",
             {card, name, birthdayType, monthDay});
     }
-    void addPurchase(const QString& card, const QString& name, const QString& date) {
+    void addPurchase(const QString& card, const QString& name, const QString& date,
+                     const QString& reason = QStringLiteral("购物消费")) {
         conn().exec(
-            "insert into 消费记录 (编号, 会员卡号, 会员姓名, 商品, 消费金额, 日期, 时间, 经手人) "
-            "values ('0000000001', ?, ?, '咖啡', 10, ?, '10:00:00', '0001')",
-            {card, name, date});
+            "insert into 消费记录 (编号, 会员卡号, 会员姓名, 商品, 消费金额, 日期, 时间, 经手人, 增减原因) "
+            "values ('0000000001', ?, ?, '咖啡', 10, ?, '10:00:00', '0001', ?)",
+            {card, name, date, reason});
     }
 
     // Opened from the menu, as the operator does.

@@ -13,8 +13,9 @@ QStringList FakeShell::messageTexts() const {
     return out;
 }
 
-kit::Answer FakeShell::message(const QString& text, const QString& caption, kit::Icon icon, kit::Buttons buttons) {
-    messages.push_back({text, caption, icon, buttons});
+kit::Answer FakeShell::message(const QString& text, const QString& caption, kit::Icon icon, kit::Buttons buttons,
+                               kit::DefaultButton defaultButton) {
+    messages.push_back({text, caption, icon, buttons, defaultButton});
     if (onMessage) onMessage(messages.back());
     if (!answers.empty()) {
         kit::Answer a = answers.front();

@@ -19,6 +19,7 @@ struct ShownMessage {
     QString caption;
     kit::Icon icon;
     kit::Buttons buttons;
+    kit::DefaultButton defaultButton = kit::DefaultButton::First;
 };
 
 struct ShownProgress {
@@ -84,7 +85,8 @@ public:
     std::size_t pendingTimers() const { return timers_.size(); }
 
     // --- Shell -----------------------------------------------------------------
-    kit::Answer message(const QString& text, const QString& caption, kit::Icon icon, kit::Buttons buttons) override;
+    kit::Answer message(const QString& text, const QString& caption, kit::Icon icon, kit::Buttons buttons,
+                        kit::DefaultButton defaultButton) override;
     std::optional<kit::FileChoice> openFile(const kit::FileDialog& dialog) override;
     std::optional<kit::FileChoice> saveFile(const kit::FileDialog& dialog) override;
     kit::ModalResult showModal(kit::Form& form) override;

@@ -29,7 +29,8 @@ namespace ui_testing {
 class RecordingShell : public ui::QtShell {
 public:
     kit::Answer message(const QString& text, const QString& caption, kit::Icon icon,
-                        kit::Buttons buttons = kit::Buttons::Ok) override {
+                        kit::Buttons buttons = kit::Buttons::Ok,
+                        kit::DefaultButton defaultButton = kit::DefaultButton::First) override {
         messages << text;
         if (realBoxes) {
             // A real box, taking the focus away and giving it back, accepted
@@ -37,7 +38,7 @@ public:
             QTimer::singleShot(50, [] {
                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
             });
-            return ui::QtShell::message(text, caption, icon, buttons);
+            return ui::QtShell::message(text, caption, icon, buttons, defaultButton);
         }
         if (answers.empty()) return kit::Answer::Ok;
         const kit::Answer a = answers.front();
