@@ -51,7 +51,8 @@ public:
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(fixed(index) ? Qt::Alignment(Qt::AlignCenter) : alignment(grid_.cellAlign));
         case Qt::BackgroundRole:
-            if (fixed(index)) return QColor(0xd4, 0xd0, 0xc8);
+            // The fixed cells in the colour of buttons, as the desktop has it.
+            if (fixed(index)) return QApplication::palette().color(QPalette::Button);
             return {};
         default:
             return {};
