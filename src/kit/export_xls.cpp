@@ -347,7 +347,7 @@ QByteArray font(bool bold) {
     const QString name = QStringLiteral("宋体");
     Data d;
     d.u16(200)       // height: 10 points
-        .u16(0)      // not italic, not struck out
+        .u16(bold ? 0x0001 : 0) // bold (as Excel also marks it, for readers that look only here), not italic
         .u16(0x7FFF) // the window text colour
         .u16(bold ? 700 : 400)
         .u16(0)

@@ -156,7 +156,23 @@ public:
         // Wide enough to show every column beside the vertical scroll bar.
         table_->setMinimumWidth(total + 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width() +
                                 table_->verticalHeader()->width());
+        fitReadOnlyTable();
         followCurrentCell();
+    }
+
+    // A table of figures nobody types into (under a chart, say) is no
+    // taller than its rows: its box gives the rest of the room to others.
+    void fitReadOnlyTable() {
+        const kit::StringGrid& g = grid();
+        for (int c = 0; c < g.colCount(); ++c)
+            if (g.editor(c) != kit::StringGrid::Editor::None) return;
+        int height = 2 * table_->frameWidth();
+        if (!table_->horizontalHeader()->isHidden()) height += table_->horizontalHeader()->sizeHint().height();
+        for (int r = 0; r < g.rowCount(); ++r) height += table_->rowHeight(r);
+        table_->setMaximumHeight(height + table_->horizontalScrollBar()->sizeHint().height());
+        QSizePolicy policy = table_->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Maximum);
+        table_->setSizePolicy(policy);
     }
 
     // The editor's text reaches the kit as the operator's edit of the cell,
