@@ -4,6 +4,7 @@
 #include "kit/types.h"
 
 #include <QColor>
+#include <QPalette>
 #include <Qt>
 
 class QWidget;
