@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
     charts.category(QStringLiteral("银卡"));
     for (int m = 1; m <= 12; ++m) {
         const QString date = QDate(2026, m, 10).toString(Qt::ISODate);
-        charts.journal(QStringLiteral("1001"), QStringLiteral("购物或换货增加积分"), 120 + 37 * (m % 5), date);
-        charts.journal(QStringLiteral("1001"), QStringLiteral("积分兑换"), -40 - 11 * (m % 3), date);
-        charts.consumption(QStringLiteral("购物或换货增加积分"), 800 + 210 * (m % 4), date);
+        charts.journal(QStringLiteral("1001"), QStringLiteral("购物消费"), 120 + 37 * (m % 5), date);
+        charts.journal(QStringLiteral("1001"), QStringLiteral("兑换积分"), -40 - 11 * (m % 3), date);
+        charts.consumption(QStringLiteral("购物消费"), 800 + 210 * (m % 4), date);
         for (int k = 0; k < m % 4 + 1; ++k)
             charts.member(QStringLiteral("C%1-%2").arg(m).arg(k), k % 2 ? QStringLiteral("银卡") : QStringLiteral("金卡"),
                           date);
