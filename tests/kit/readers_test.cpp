@@ -233,7 +233,9 @@ TEST_F(IndependentReaders, XlrdReadsTheWorkbookCellByCell) {
         SCOPED_TRACE(value);
         EXPECT_EQ(cell(r, c)["kind"].toString(), kind);
         EXPECT_EQ(cell(r, c)["value"].toString(), value);
-        if (format) EXPECT_EQ(cell(r, c)["format"].toString(), format);
+        if (format) {
+            EXPECT_EQ(cell(r, c)["format"].toString(), format);
+        }
     }
 }
 
