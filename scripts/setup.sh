@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-arphic-gbsn00lp
   xvfb xauth poppler-utils sqlcipher
   librsvg2-bin desktop-file-utils appstream dpkg-dev
+  python3-xlrd libreoffice-calc-nogui   # readers of the exported files in the tests, written by others
 )
 
 missing=()

@@ -53,6 +53,7 @@ bool automaticBackup(kit::Shell& shell, db::Connection& conn, const QString& hom
 void ManualBackup::run(kit::Shell& shell, db::Connection& conn) {
     kit::FileDialog dialog;
     dialog.defaultName = proposedName_;
+    if (QFileInfo(proposedName_).isRelative()) dialog.folder = folder;
     dialog.filters = {{QStringLiteral("BAK文件"), QStringLiteral("*.BAK")},
                       {QStringLiteral("所有文件"), QStringLiteral("*.*")}};
     dialog.confirmOverwrite = false;

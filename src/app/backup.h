@@ -30,6 +30,9 @@ public:
     explicit ManualBackup(QString firstName) : proposedName_(std::move(firstName)) {}
     void run(kit::Shell& shell, db::Connection& conn);
     const QString& proposedName() const { return proposedName_; }
+    // Where the dialog opens while the proposed name is a bare file name:
+    // the home's backup folder.
+    QString folder;
 
 private:
     QString proposedName_;

@@ -87,6 +87,7 @@ bool restoreDatabase(kit::Form& host, db::Connection& conn, const QString& home)
     kit::FileDialog dialog;
     dialog.filters = {{QStringLiteral("BAK文件"), QStringLiteral("*.BAK")},
                       {QStringLiteral("所有文件"), QStringLiteral("*.*")}};
+    dialog.folder = QDir(home).filePath(QStringLiteral("backup"));
     const auto choice = shell.openFile(dialog);
     if (!choice || choice->path.isEmpty()) return false;
 

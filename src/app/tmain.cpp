@@ -129,7 +129,10 @@ void TMAIN::wireActions() {
                 it->onClick = [this, windowKind, windowCaption] { openWindow(windowKind, windowCaption); };
     }
     menuItem(QStringLiteral("系统设置"), QStringLiteral("数据备份"))->onClick = [this] {
-        if (manualBackup.proposedName().isEmpty()) manualBackup = ManualBackup(defaultBackupName);
+        if (manualBackup.proposedName().isEmpty()) {
+            manualBackup = ManualBackup(defaultBackupName);
+            manualBackup.folder = QDir(home_).filePath(QStringLiteral("backup"));
+        }
         manualBackup.run(shell(), dm_.ADOConnection1);
     };
     menuItem(QStringLiteral("系统设置"), QStringLiteral("数据恢复"))->onClick = [this] {
@@ -197,7 +200,8 @@ bool TMAIN::requestClose() {
     } else if (
         shell().message(
             QStringLiteral(
-                "退出系统前软件已经自动进行数据备份！，备份文件名称为当前日期，备份文件存放地址为软件安装目录下的“backup”文件夹下。您还需要再次手动备份，以便保留备份文件副本吗？点击“确定”再次进行备份，点击“取消”不再次备份！"),
+                "退出系统前软件已经自动进行数据备份！，备份文件名称为当前日期，备份文件存放地址为“%1”文件夹下。您还需要再次手动备份，以便保留备份文件副本吗？点击“确定”再次进行备份，点击“取消”不再次备份！")
+                .arg(QDir::toNativeSeparators(QDir(home_).filePath(QStringLiteral("backup")))),
             QStringLiteral("提示"), kit::Icon::Question, kit::Buttons::OkCancel) == kit::Answer::Ok) {
         menuItem(QStringLiteral("系统设置"), QStringLiteral("数据备份"))->click();
     }

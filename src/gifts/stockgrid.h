@@ -1,6 +1,6 @@
 #pragma once
 // The gift list of the stock query and the low-stock alert: name, unit,
-// stock and points price, centred, with a yellow footer "合计数量" and the
+// stock and points price, centred, with a highlighted footer "合计数量" and the
 // sum of the stock shown, kept up to date whenever its query changes.
 
 #include "kit/datagrid.h"

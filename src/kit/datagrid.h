@@ -67,7 +67,9 @@ public:
     // Footer row: one text per shown column (empty = blank); no footer when empty.
     void setFooter(QStringList texts);
     const QStringList& footer() const { return footer_; }
-    QString footerColor = QStringLiteral("yellow");
+    // The footer's fill by name; empty: the desktop palette's highlight,
+    // readable on light and dark themes alike.
+    QString footerColor;
 
     // Sort levels, first = most significant: shown column index and direction.
     struct SortLevel {

@@ -59,6 +59,9 @@ QString formulaGuarded(const QString& text) {
     case '-':
     case '@':
     case '\t':
+    // A reader takes a leading quote as the mark of a text and drops it:
+    // a text that starts with one keeps it only when it gets a second.
+    case '\'':
         return QLatin1Char('\'') + text;
     default:
         return text;

@@ -23,6 +23,11 @@ struct ExportTable {
     // a number a spreadsheet can sum. A text that merely looks like a number
     // (a card number "000123") is not one.
     std::function<bool(qsizetype row, int col)> isNumber;
+    // Whether a column holds dates and times as the program writes them
+    // ("yyyy-MM-dd", "HH:mm:ss" or the two joined by a space); none given:
+    // no column does. A workbook stores such a text as a date or time cell
+    // shown in that form; any other text of the column stays text.
+    std::function<bool(int col)> isDateColumn;
 };
 
 // In the order of the export dialog's file types.
@@ -41,9 +46,10 @@ private:
     QString reason_;
 };
 
-// In the text, CSV and HTML files a text cell starting with =, +, -, @ or a
-// tab gets a leading single quote, so that a spreadsheet opening the file
-// never runs it as a formula; number cells are written as they are.
+// In the text, CSV, HTML and RTF files a text cell starting with =, +, -, @
+// or a tab gets a leading single quote, so that a spreadsheet opening the
+// file never runs it as a formula, and one starting with a single quote gets
+// a second, which the spreadsheet drops; number cells are written as they are.
 
 // Tab-separated lines, UTF-8 with a byte order mark, CRLF line ends. Tabs and
 // line breaks inside a cell become one space each, so a row stays one line.
@@ -58,8 +64,10 @@ void writeHtmlFile(const ExportTable& table, const QString& path);
 // table fits an A4 page, turned to landscape when the columns need it; the
 // columns share the width by their texts.
 void writeRtfFile(const ExportTable& table, const QString& path);
-// A BIFF8 workbook in an OLE2 compound file with a title row on each
-// worksheet; number cells are numbers, every other cell is text. A worksheet
+// A BIFF8 workbook in an OLE2 compound file with a bold title row, frozen
+// at the top, on each worksheet; number cells are numbers, the dates and
+// times of date columns (from 1900-03-01 on) date cells, every other cell
+// is text. A worksheet
 // holds 65,536 rows; the rows that do not fit continue on further worksheets
 // "Sheet2", "Sheet3", ... Texts longer than 32,767 characters (the cell
 // limit of the format) are cut there.

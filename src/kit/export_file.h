@@ -48,8 +48,9 @@ inline bool isNumberCell(const ExportTable& table, qsizetype row, int col) {
 
 // A text cell as the text formats write it: one starting with =, +, -, @ or
 // a tab gets a leading single quote, so that a spreadsheet opening the file
-// shows the text instead of running it as a formula. Number cells are
-// written as they are.
+// shows the text instead of running it as a formula; one starting with a
+// single quote gets another, since the reader drops the first. Number cells
+// are written as they are.
 QString formulaGuarded(const QString& text);
 
 // The rows of a table as UTF-8 lines (with a byte order mark) ended by CRLF,

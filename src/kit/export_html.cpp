@@ -52,9 +52,11 @@ void writeHtmlFile(const ExportTable& table, const QString& path) {
     appendEscaped(head, QFileInfo(path).completeBaseName());
     // Text cells are marked as text, so that a spreadsheet keeps a card
     // number's leading zeros and an identity number's digits: Excel reads
-    // the class's number format, LibreOffice the sdnum attribute.
+    // the class's number format, LibreOffice the sdnum attribute. A <br>
+    // stays inside its cell: spreadsheets otherwise start a new row there.
     head += QStringLiteral(
-        "</title>\r\n<style>.t{mso-number-format:\"\\@\";}</style>\r\n</head>\r\n<body>\r\n"
+        "</title>\r\n<style>.t{mso-number-format:\"\\@\";}br{mso-data-placement:same-cell;}</style>\r\n"
+        "</head>\r\n<body>\r\n"
         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n");
     out.write(head.toUtf8());
 

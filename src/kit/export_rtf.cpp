@@ -9,7 +9,9 @@
 // narrow to four Chinese characters, while columns of numbers, card numbers,
 // telephones and dates keep their width; then the font goes from 10 to 9
 // points; only then is every column cut, the widest first. The table is read
-// twice: once to measure the columns, once to write the cells.
+// twice: once to measure the columns, once to write the cells. Text cells
+// are formula-guarded as in the other text formats: a spreadsheet opens an
+// RTF table as cells.
 
 #include "kit/export.h"
 #include "kit/export_file.h"
@@ -177,24 +179,30 @@ void writeRtfFile(const ExportTable& table, const QString& path) {
         cells += "\\cellx" + QByteArray::number(right) + "\r\n";
     }
     const QByteArray gap = "\\trgaph" + QByteArray::number(kCellGap) + "\\trleft0";
-    const QByteArray rowStart = "\\trowd" + gap + "\r\n" + cells;
-    // The title row is repeated at the top of every page.
+    // The title row is repeated at the top of every page. The first data
+    // row declares the columns once more without that; the rows after it
+    // keep the last row's columns, borders and font, so that a row costs
+    // little more than its texts.
     const QByteArray titleRowStart = "\\trowd" + gap + "\\trhdr\r\n" + cells;
+    const QByteArray firstRowStart = "\\trowd" + gap + "\r\n" + cells;
 
     QByteArray line;
-    auto writeRow = [&](bool title, const auto& cellText) {
-        line = title ? titleRowStart : rowStart;
+    auto writeRow = [&](const QByteArray& start, bool title, const auto& cellText) {
+        line = start;
+        line += title ? "\\pard\\intbl\\b " : "\\pard\\intbl ";
         for (int c = 0; c < cols; ++c) {
-            line += title ? "\\pard\\intbl\\b " : "\\pard\\intbl ";
+            if (c) line += "\\cell ";
             appendEscaped(line, cellText(c));
-            line += title ? "\\b0\\cell\r\n" : "\\cell\r\n";
         }
-        line += "\\row\r\n";
+        line += title ? "\\cell\\row\\b0\r\n" : "\\cell\\row\r\n";
         out.write(line);
     };
     if (cols > 0) {
-        writeRow(true, [&](int c) { return table.titles[c]; });
-        for (qsizetype r = 0; r < table.rows; ++r) writeRow(false, [&](int c) { return table.cell(r, c); });
+        writeRow(titleRowStart, true, [&](int c) { return formulaGuarded(table.titles[c]); });
+        for (qsizetype r = 0; r < table.rows; ++r)
+            writeRow(r == 0 ? firstRowStart : QByteArray(), false, [&](int c) {
+                return isNumberCell(table, r, c) ? table.cell(r, c) : formulaGuarded(table.cell(r, c));
+            });
     }
     out.write("\\pard\r\n}\r\n");
     out.commit();

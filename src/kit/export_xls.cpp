@@ -14,7 +14,7 @@
 // their cells. In memory: the distinct texts, two bits a cell, and the
 // number cells' values and the repeated texts' indexes.
 //
-// The title row is bold. Each column is as wide as its widest text, up to
+// The title row is bold and frozen at the top of the window. Each column is as wide as its widest text, up to
 // 40 characters; text cells wrap, and a row whose texts take several lines
 // (line breaks, or wrapping in a capped column) is made tall enough for them.
 //
@@ -22,6 +22,11 @@
 // readers accept (FreeXL refuses more). Once it is full, a further text of
 // up to 255 characters is written in its cell (a LABEL record); only longer
 // ones still go into the table.
+//
+// In a date column, a date, a time or both as the program writes them become
+// a date cell (days since 1899-12-30, the time of day as the fraction) with a
+// format showing the same text; a date before 1900-03-01, where the format's
+// calendar counts a day that never was, stays text.
 
 #include "kit/compound_file.h"
 #include "kit/export.h"
@@ -29,6 +34,7 @@
 #include "kit/export_measure.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QHashFunctions>
 #include <QStringView>
 #include <QtEndian>
@@ -68,6 +74,9 @@ constexpr quint16 kBlank = 0x0201;
 constexpr quint16 kNumber = 0x0203;
 constexpr quint16 kDbCell = 0x00D7;
 constexpr quint16 kWindow2 = 0x023E;
+constexpr quint16 kPane = 0x0041;
+constexpr quint16 kSelection = 0x001D;
+constexpr quint16 kFormat = 0x041E;
 
 constexpr qsizetype kMaxRecordData = 8224;
 constexpr qsizetype kRowsPerSheet = 65536;
@@ -79,6 +88,10 @@ constexpr qsizetype kRowsPerBlock = 32;
 constexpr quint16 kCellXf = 15;     // the default cell format: numbers, blanks
 constexpr quint16 kTitleXf = 16;    // bold, wrapped
 constexpr quint16 kTextXf = 17;     // wrapped
+constexpr quint16 kDateXf = 18;     // yyyy-mm-dd
+constexpr quint16 kTimeXf = 19;     // hh:mm:ss
+constexpr quint16 kDateTimeXf = 20; // yyyy-mm-dd hh:mm:ss
+constexpr quint16 kDateFormat = 164; // the first number format of a workbook's own
 constexpr quint16 kBoldFont = 6;    // the sixth FONT record (Excel skips index 4)
 constexpr int kMinColumnWidth = 4;  // characters
 constexpr int kMaxColumnWidth = 40; // characters; a longer text wraps
@@ -334,7 +347,7 @@ QByteArray font(bool bold) {
     const QString name = QStringLiteral("宋体");
     Data d;
     d.u16(200)       // height: 10 points
-        .u16(0)      // not italic, not struck out
+        .u16(bold ? 0x0001 : 0) // bold (as Excel also marks it, for readers that look only here), not italic
         .u16(0x7FFF) // the window text colour
         .u16(bold ? 700 : 400)
         .u16(0)
@@ -364,20 +377,65 @@ QByteArray xf(bool style, bool normal) {
     return d.data();
 }
 
-// A cell format on "Normal" with its own font and text wrapping.
-QByteArray cellXf(quint16 font, bool wrap) {
+// A cell format on "Normal" with its own font, text wrapping or number format.
+QByteArray cellXf(quint16 font, bool wrap, quint16 format = 0) {
     Data d;
     d.u16(font)
-        .u16(0)
+        .u16(format)
         .u16(0x0001)                  // locked; parent "Normal"
         .u8(0x20 | (wrap ? 0x08 : 0)) // bottom aligned, wrapped
         .u8(0)
         .u8(0)
-        .u8((font ? 0x08 : 0) | (wrap ? 0x10 : 0)) // attributes of its own: font, alignment
+        .u8((format ? 0x04 : 0) | (font ? 0x08 : 0) | (wrap ? 0x10 : 0)) // attributes of its own
         .u32(0)
         .u32(0)
         .u16(0x20C0);
     return d.data();
+}
+
+// A number format of the workbook's own.
+QByteArray numberFormat(quint16 index, const QString& code) {
+    Data d;
+    d.u16(index).u16(quint16(code.size())).u8(0).bytes(code.toLatin1());
+    return d.data();
+}
+
+int digits(QStringView s, qsizetype at, qsizetype n) {
+    int v = 0;
+    for (qsizetype i = at; i < at + n; ++i) {
+        if (s[i] < QLatin1Char('0') || s[i] > QLatin1Char('9')) return -1;
+        v = v * 10 + (s[i].unicode() - '0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd", "HH:mm:ss" or "yyyy-MM-dd HH:mm:ss" as days since
+// 1899-12-30 with the time of day as the fraction; nothing for any other
+// text and for a day before 1900-03-01.
+std::optional<double> dateValue(QStringView s) {
+    double days = 0;
+    qsizetype at = 0;
+    if (s.size() == 10 || s.size() == 19) {
+        if (s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-')) return std::nullopt;
+        const QDate d(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2));
+        if (!d.isValid() || d < QDate(1900, 3, 1)) return std::nullopt;
+        days = double(QDate(1899, 12, 30).daysTo(d));
+        if (s.size() == 10) return days;
+        if (s[10] != QLatin1Char(' ')) return std::nullopt;
+        at = 11;
+    } else if (s.size() != 8) {
+        return std::nullopt;
+    }
+    if (s[at + 2] != QLatin1Char(':') || s[at + 5] != QLatin1Char(':')) return std::nullopt;
+    const int h = digits(s, at, 2), m = digits(s, at + 3, 2), sec = digits(s, at + 6, 2);
+    if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return std::nullopt;
+    return days + (h * 3600 + m * 60 + sec) / 86400.0;
+}
+
+// The format of a date cell: a whole day, a time of day or both.
+quint16 dateXf(double v) {
+    if (v < 1) return kTimeXf;
+    return v == std::floor(v) ? kDateXf : kDateTimeXf;
 }
 
 // A text as a cell holds it: at most 32,767 characters, not ending inside
@@ -394,6 +452,7 @@ public:
         : t_(table), out_(out), cols_(int(table.titles.size())), widths_(size_t(cols_), kMinColumnWidth) {
         // 65,535 data rows below the title row on each sheet; one sheet even without rows.
         sheets_ = std::max<qsizetype>(1, (t_.rows + kRowsPerSheet - 2) / (kRowsPerSheet - 1));
+        for (int c = 0; c < cols_; ++c) dateColumns_.push_back(t_.isDateColumn && t_.isDateColumn(c));
     }
 
     void write() {
@@ -413,7 +472,9 @@ private:
     // The value of a number cell, read from the text the grid shows so that
     // the sheet holds what was on the screen; nothing for a text cell.
     std::optional<double> number(qsizetype sheet, qsizetype sheetRow, int col, const QString& text) const {
-        if (sheetRow == 0 || !t_.isNumber || !t_.isNumber(firstRow(sheet) + sheetRow - 1, col)) return std::nullopt;
+        if (sheetRow == 0) return std::nullopt;
+        if (dateColumns_[size_t(col)]) return dateValue(text);
+        if (!t_.isNumber || !t_.isNumber(firstRow(sheet) + sheetRow - 1, col)) return std::nullopt;
         bool ok = false;
         const double v = text.toDouble(&ok);
         if (!ok || !std::isfinite(v)) return std::nullopt;
@@ -468,6 +529,9 @@ private:
         out_.record(kBof, bof(0x0005));
         out_.record(kCodePage, Data().u16(1200));
         out_.record(kWindow1, Data().u16(0).u16(0).u16(0x4000).u16(0x2000).u16(0x0038).u16(0).u16(0).u16(1).u16(600));
+        out_.record(kFormat, numberFormat(kDateFormat, QStringLiteral("yyyy-mm-dd")));
+        out_.record(kFormat, numberFormat(kDateFormat + 1, QStringLiteral("hh:mm:ss")));
+        out_.record(kFormat, numberFormat(kDateFormat + 2, QStringLiteral("yyyy-mm-dd hh:mm:ss")));
         // Five plain fonts, numbered 0-3 and 5 (Excel skips 4), and the bold one.
         for (int i = 0; i < 5; ++i) out_.record(kFont, font(false));
         out_.record(kFont, font(true));
@@ -475,6 +539,7 @@ private:
         out_.record(kXf, xf(false, false));
         out_.record(kXf, cellXf(kBoldFont, true));
         out_.record(kXf, cellXf(0, true));
+        for (quint16 f = 0; f < 3; ++f) out_.record(kXf, cellXf(0, false, quint16(kDateFormat + f)));
         out_.record(kStyle, Data().u16(0x8000).u8(0).u8(0xFF)); // built-in "Normal" on format 0
         for (qsizetype s = 0; s < sheets_; ++s) {
             sheetRefs_.push_back(out_.pos() + 4);
@@ -554,8 +619,11 @@ private:
         }
         out_.patch(indexPos + 4, index.data());
 
+        // The title row frozen at the top: the pane below it is the active one.
         out_.record(kWindow2,
-                    Data().u16(sheet == 0 ? 0x06B6 : 0x00B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u16(0).u16(0));
+                    Data().u16(sheet == 0 ? 0x07BE : 0x01BE).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u16(0).u16(0));
+        out_.record(kPane, Data().u16(0).u16(1).u16(1).u16(0).u8(2).u8(0));
+        out_.record(kSelection, Data().u8(2).u16(1).u16(0).u16(0).u16(1).u16(1).u16(1).u8(0).u8(0));
         out_.record(kEof, QByteArrayView());
     }
 
@@ -582,9 +650,12 @@ private:
             out_.record(kBlank, QByteArrayView(rec, 6));
             return;
         case CellPlan::Number: {
+            const double v = cells_.number();
+            // A number of a date column is a date: it became one there.
+            if (dateColumns_[size_t(col)]) qToLittleEndian(dateXf(v), rec + 4);
             char value[14];
             std::memcpy(value, rec, 6);
-            qToLittleEndian(cells_.number(), value + 6);
+            qToLittleEndian(v, value + 6);
             out_.record(kNumber, QByteArrayView(value, 14));
             return;
         }
@@ -623,6 +694,7 @@ private:
     BiffStream& out_;
     const int cols_;
     std::vector<int> widths_; // of each column, in characters
+    std::vector<bool> dateColumns_;
     qsizetype sheets_ = 1;
     SharedStrings strings_;
     CellPlan plan_;

@@ -8,6 +8,11 @@
 
 namespace kit {
 
+bool isDateField(const QString& field) {
+    return field.contains(QStringLiteral("日期")) || field.contains(QStringLiteral("时间")) ||
+           field == QStringLiteral("生日");
+}
+
 std::vector<FileFilter> exportFilters() {
     return {{QStringLiteral("文本"), QStringLiteral("*.TXT")},
             {QStringLiteral("CSV"), QStringLiteral("*.CSV")},
@@ -21,10 +26,13 @@ ExportTable exportTable(const DataGrid& grid) {
     const db::Result& result = query.result();
     ExportTable table;
     std::vector<std::pair<int, bool>> fields; // result column, yes/no
+    std::vector<bool> dates;
     for (const DataGrid::Column& c : grid.shownColumns()) {
         table.titles << c.title;
         fields.emplace_back(result.columnIndex(c.field), c.yesNo);
+        dates.push_back(isDateField(c.field));
     }
+    table.isDateColumn = [dates = std::move(dates)](int col) { return dates[size_t(col)]; };
     table.rows = query.recordCount();
     // The file holds what the grid shows.
     table.cell = [&result, fields](qsizetype row, int col) {

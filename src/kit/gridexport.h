@@ -15,6 +15,10 @@ class DataGrid;
 // The file types of the export dialog, in the order of ExportFormat.
 std::vector<FileFilter> exportFilters();
 
+// Whether a column of this name holds dates or times (日期, 起用日期,
+// 口头挂失时间, 生日, ...): the workbook writes them as date cells.
+bool isDateField(const QString& field);
+
 // The grid's current result (in its current order) with its shown columns,
 // read in place.
 ExportTable exportTable(const DataGrid& grid);

@@ -46,7 +46,7 @@ struct ReportDocument {
     // Lists on whole pages: the page header repeats at the top of every page
     // (on the first page after the first `titleLines` lines, the report's
     // title); when pageFooter is not empty every page ends with it at the
-    // left and "<page> of <pages>" at the right.
+    // left and "第 <page> 页，共 <pages> 页" at the right.
     std::vector<ReportLine> pageHeader;
     int titleLines = 0;
     QString pageFooter;

@@ -29,6 +29,10 @@ struct FileDialog {
     std::vector<FileFilter> filters;
     int selectedFilter = 0;
     bool confirmOverwrite = true; // save dialogs ask before replacing a file
+    // The folder the dialog opens in (backups: the home's backup folder).
+    // Empty: the folder of the last file chosen in a dialog that named none
+    // (exports, pictures, PDFs), else the user's documents folder.
+    QString folder;
 };
 
 struct FileChoice {

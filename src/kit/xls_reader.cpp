@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -237,7 +238,39 @@ XlsCell boolOrError(quint8 value, bool isError) {
     return c;
 }
 
+// "请另存为Excel 97-2003工作簿（.xls）" after what the file is.
+QString saveAsXls(const QString& what) {
+    return what + QStringLiteral("，请另存为Excel 97-2003工作簿（.xls）后再导入");
+}
+
 } // namespace
+
+QString otherFormat(const QByteArray& head) {
+    if (head.startsWith("PK\x03\x04")) {
+        // An Office Open XML or OpenDocument package: the first entry of an
+        // OpenDocument file is its uncompressed "mimetype".
+        if (head.contains("application/vnd.oasis.opendocument.spreadsheet"))
+            return saveAsXls(QStringLiteral("是OpenDocument电子表格（.ods）"));
+        if (head.contains("application/vnd.oasis.opendocument"))
+            return QStringLiteral("是OpenDocument文档，不是工作簿");
+        if (head.contains("xl/") || head.contains("[Content_Types].xml"))
+            return saveAsXls(QStringLiteral("是Excel 2007或更新版本的工作簿（.xlsx）"));
+        return QStringLiteral("是ZIP压缩文件，不是Excel 97-2003工作簿（.xls）");
+    }
+    const QByteArray start = head.left(512).trimmed().toLower();
+    if (start.startsWith("{\\rtf")) return QStringLiteral("是RTF文档，不是Excel 97-2003工作簿（.xls）");
+    if (start.contains("<html") || start.contains("<!doctype html") || start.contains("<table"))
+        return saveAsXls(QStringLiteral("是网页文件（HTML）"));
+    // Text (a CSV or a tab-separated list) holds no control bytes but line
+    // ends and tabs; UTF-8, GBK and UTF-16 with its byte order mark alike.
+    const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+    const bool text = !head.isEmpty() && (utf16 || std::none_of(head.begin(), head.end(), [](char c) {
+                                              const uchar u = uchar(c);
+                                              return u < 0x20 && u != '\t' && u != '\r' && u != '\n';
+                                          }));
+    if (text) return QStringLiteral("是文本文件（如CSV），请用Excel打开后另存为Excel 97-2003工作簿（.xls）再导入");
+    return QStringLiteral("不是Excel 97-2003工作簿（.xls）");
+}
 
 const XlsCell& XlsSheet::cell(qsizetype row, qsizetype col) const {
     static const XlsCell empty;
@@ -258,7 +291,7 @@ XlsWorkbook XlsWorkbook::open(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw ReadError(QStringLiteral("无法打开文件：%1").arg(f.errorString()));
     // Look at the signature before reading a file that may be anything.
-    if (!isCompoundFile(f.peek(8))) throw ReadError(QStringLiteral("不是Excel 97-2003工作簿"));
+    if (const QByteArray head = f.peek(4096); !isCompoundFile(head)) throw OtherFormatError(otherFormat(head));
     if (f.size() > kMaxFileSize) throw ReadError(QStringLiteral("文件过大"));
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) throw ReadError(QStringLiteral("无法读取文件：%1").arg(f.errorString()));
@@ -269,7 +302,7 @@ XlsWorkbook XlsWorkbook::fromBytes(const QByteArray& file) {
     XlsWorkbook book;
     const std::optional<QByteArray> stream =
         readCompoundStream(file, {QStringLiteral("Workbook"), QStringLiteral("Book")});
-    if (!stream) throw ReadError(QStringLiteral("不是Excel工作簿"));
+    if (!stream) throw OtherFormatError(QStringLiteral("不是Excel工作簿，可能是Word等其他程序的文件"));
     book.stream_ = *stream;
     book.readGlobals();
     return book;
@@ -277,8 +310,8 @@ XlsWorkbook XlsWorkbook::fromBytes(const QByteArray& file) {
 
 void XlsWorkbook::readGlobals() {
     const Record bof = recordAt(stream_, 0);
-    if (bof.id != kBof) throw ReadError(QStringLiteral("不是Excel 97-2003工作簿"));
-    if (u16(bof.data, 0) != kBiff8) throw ReadError(QStringLiteral("是Excel 95或更早的格式，请另存为Excel 97-2003工作簿"));
+    if (bof.id != kBof) throw ReadError(damaged(QStringLiteral("工作簿开头")));
+    if (u16(bof.data, 0) != kBiff8) throw OtherFormatError(saveAsXls(QStringLiteral("是Excel 95或更早的格式")));
 
     QHash<quint16, QString> formats;
     std::vector<quint16> xfFormats;
@@ -288,7 +321,7 @@ void XlsWorkbook::readGlobals() {
         if (r.id == kEof) break;
         switch (r.id) {
         case kFilePass:
-            throw ReadError(QStringLiteral("工作簿有密码保护，请取消密码后再导入"));
+            throw OtherFormatError(QStringLiteral("工作簿有密码保护，请取消密码后再导入"));
         case kDateMode:
             dates1904_ = u16(r.data, 0) == 1;
             break;
@@ -333,6 +366,13 @@ XlsCell XlsWorkbook::numberCell(quint16 xf, double value) const {
 }
 
 std::optional<XlsSheet> XlsWorkbook::readSheet(qsizetype index, const std::function<bool(qint64, qint64)>& progress) const {
+    return read(index, progress, false);
+}
+
+XlsSheet XlsWorkbook::readFirstRow(qsizetype index) const { return *read(index, {}, true); }
+
+std::optional<XlsSheet> XlsWorkbook::read(qsizetype index, const std::function<bool(qint64, qint64)>& progress,
+                                          bool firstRowOnly) const {
     if (index < 0 || index >= qsizetype(sheetOffsets_.size())) throw ReadError(QStringLiteral("没有这个工作表"));
     const qsizetype start = qsizetype(sheetOffsets_[size_t(index)]);
     qsizetype end = stream_.size();
@@ -359,6 +399,11 @@ std::optional<XlsSheet> XlsWorkbook::readSheet(qsizetype index, const std::funct
         }
         if (depth > 1) continue;
         const QByteArrayView d = r.data;
+        // Cells come row by row: the first cell of a later row ends the first.
+        if (firstRowOnly && d.size() >= 2 && u16(d, 0) > 0 &&
+            (r.id == kNumber || r.id == kRk || r.id == kMulRk || r.id == kLabelSst || r.id == kLabel ||
+             r.id == kRString || r.id == kFormula || r.id == kBoolErr))
+            break;
         switch (r.id) {
         case kNumber:
             sheet.set(u16(d, 0), u16(d, 2), numberCell(u16(d, 4), f64(d, 6)));

@@ -18,6 +18,18 @@
 
 namespace kit {
 
+// The file is whole but no Excel 97-2003 workbook: the text names what it
+// is, when that is known, and what to do ("是Excel 2007或更新版本的工作簿
+// （.xlsx），请另存为Excel 97-2003工作簿（.xls）").
+class OtherFormatError : public ReadError {
+public:
+    using ReadError::ReadError;
+};
+
+// What a file that is no compound file is, by its first bytes, with what to
+// do about it, as OtherFormatError says it.
+QString otherFormat(const QByteArray& head);
+
 struct XlsCell {
     enum class Kind : quint8 { Empty, Text, Number, Date, Boolean, Error };
     Kind kind = Kind::Empty;
@@ -39,7 +51,8 @@ private:
 
 class XlsWorkbook {
 public:
-    // Reads the workbook globals. Throws ReadError.
+    // Reads the workbook globals. Throws OtherFormatError for a file of
+    // another kind, ReadError for a damaged one.
     static XlsWorkbook open(const QString& path);
     static XlsWorkbook fromBytes(const QByteArray& file);
 
@@ -48,6 +61,8 @@ public:
     // read; it returns false to stop, and readSheet then returns nothing.
     std::optional<XlsSheet> readSheet(qsizetype index,
                                       const std::function<bool(qint64, qint64)>& progress = {}) const;
+    // The sheet's first row alone (its headings), read without the rest.
+    XlsSheet readFirstRow(qsizetype index) const;
     // The day a date cell names (its time of day dropped); invalid when out of range.
     QDate dateOf(const XlsCell& cell) const;
 
@@ -55,6 +70,8 @@ private:
     XlsWorkbook() = default;
     void readGlobals();
     XlsCell numberCell(quint16 xf, double value) const;
+    std::optional<XlsSheet> read(qsizetype index, const std::function<bool(qint64, qint64)>& progress,
+                                 bool firstRowOnly) const;
 
     QByteArray stream_;
     QStringList sheetNames_;

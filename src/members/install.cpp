@@ -24,7 +24,7 @@ void install(app::Program& program) {
     const MemberDialogs memberDialogs{
         program.keep(std::make_unique<Txinzenghuiyuan>(shell, dm)),
         program.keep(std::make_unique<Txiugaihuiyuan>(shell, dm)),
-        program.keep(std::make_unique<Tdaoru>(shell, dm)),
+        program.keep(std::make_unique<Tdaoru>(shell, dm, program.home())),
     };
 
     // The import dialog points the operator to this sample; a home folder

@@ -1,6 +1,6 @@
 #pragma once
 // The member grid that both member lists show over the shared member result
-// set: its columns, the sort hint and the yellow footer with the number of
+// set: its columns, the sort hint and the highlighted footer with the number of
 // members listed and the sum of their points, kept in step with the rows.
 
 #include "kit/datagrid.h"

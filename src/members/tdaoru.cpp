@@ -3,6 +3,7 @@
 #include "kit/shell.h"
 #include "members/memberimport.h"
 
+#include <QDir>
 #include <memory>
 
 namespace members {
@@ -23,7 +24,7 @@ constexpr int kProblemsInMessage = 10;
 
 } // namespace
 
-Tdaoru::Tdaoru(kit::Shell& shell, db::TDM1& dm)
+Tdaoru::Tdaoru(kit::Shell& shell, db::TDM1& dm, const QString& home)
     : kit::Form(shell, QStringLiteral("Tdaoru"), kCaption, Kind::Dialog),
       noteGroup(*this, QStringLiteral("noteGroup"), QStringLiteral("说明")),
       fileGroup(*this, QStringLiteral("fileGroup"), QStringLiteral("选择EXCEL文件")),
@@ -38,7 +39,8 @@ Tdaoru::Tdaoru(kit::Shell& shell, db::TDM1& dm)
       dm_(dm) {
     noteGroup.content()
         .text(QStringLiteral("  1、可以从EXCEL文件中批量导入会员档案。"))
-        .text(QStringLiteral("  2、EXCEL文件的格式请严格按照软件安装目录下的“会员档案.xls”文件的格式编辑，"))
+        .text(QStringLiteral("  2、EXCEL文件的格式请严格按照%1下的“会员档案.xls”文件的格式编辑，")
+                  .arg(QDir::toNativeSeparators(home)))
         .text(QStringLiteral("否则格式不正确，无法导入。"));
     filePath.widthChars = 40;
     fileGroup.content().box(kit::Box::Kind::Row).add(filePath, QStringLiteral("文件路径")).add(chooseFileButton);
@@ -85,14 +87,29 @@ bool Tdaoru::pathChosen() {
 
 void Tdaoru::checkOnly() {
     if (!pathChosen()) return;
+    const QStringList sheets = sheetsToRead();
     const std::unique_ptr<kit::Progress> progress =
         shell().beginProgress(kCaption, QStringLiteral("正在检查EXCEL文件……"), true);
-    dryRun(*progress, 1000);
+    dryRun(*progress, 1000, sheets);
 }
 
-std::optional<Tdaoru::Checked> Tdaoru::dryRun(kit::Progress& progress, qint64 upTo) {
+QStringList Tdaoru::sheetsToRead() {
+    const QStringList same = sheetsWithSameHeadings(filePath.text().trimmed());
+    if (same.size() < 2) return {sheetName.text()};
+    const QString question =
+        QStringLiteral("工作簿的%1个工作表（%2）有相同的列标题，是导出时分成多个工作表的会员档案吗？\n"
+                       "点击“是”检查并导入全部工作表，点击“否”只导入工作表“%3”。")
+            .arg(same.size())
+            .arg(same.join(QStringLiteral("、")), sheetName.text());
+    if (shell().message(question, QStringLiteral("系统提示"), kit::Icon::Question, kit::Buttons::YesNo) ==
+        kit::Answer::Yes)
+        return same;
+    return {sheetName.text()};
+}
+
+std::optional<Tdaoru::Checked> Tdaoru::dryRun(kit::Progress& progress, qint64 upTo, const QStringList& sheets) {
     // Reading and checking write nothing: the operator may stop them.
-    MemberSheet sheet = readMemberSheet(filePath.text().trimmed(), sheetName.text(), phase(progress, 0, upTo / 2));
+    MemberSheet sheet = readMemberSheets(filePath.text().trimmed(), sheets, phase(progress, 0, upTo / 2));
     if (!sheet.cancelled) checkAgainstMembers(sheet, dm_, phase(progress, upTo / 2, upTo));
     if (sheet.cancelled) {
         dryRunReport.setText(QStringLiteral("检查已取消，没有导入任何会员。"));
@@ -112,12 +129,13 @@ std::optional<Tdaoru::Checked> Tdaoru::dryRun(kit::Progress& progress, qint64 up
 
 void Tdaoru::startImport() {
     if (!pathChosen()) return;
+    const QStringList sheets = sheetsToRead();
     // One progress for the check and the import; the operator may cancel
     // either, and a cancelled import is rolled back whole.
     std::unique_ptr<kit::Progress> progress =
         shell().beginProgress(kCaption, QStringLiteral("正在导入会员档案……"), true);
     constexpr qint64 kChecked = 300;
-    std::optional<Checked> checked = dryRun(*progress, kChecked);
+    std::optional<Checked> checked = dryRun(*progress, kChecked, sheets);
     if (!checked) return;
     if (!checked->ok) {
         progress.reset();

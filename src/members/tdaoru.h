@@ -17,7 +17,8 @@ namespace members {
 
 class Tdaoru : public kit::Form {
 public:
-    Tdaoru(kit::Shell& shell, db::TDM1& dm);
+    // home: the program's home folder, where the sample workbook lies.
+    Tdaoru(kit::Shell& shell, db::TDM1& dm, const QString& home);
 
     kit::GroupBox noteGroup;      // 说明
     kit::GroupBox fileGroup;      // 选择EXCEL文件
@@ -42,7 +43,10 @@ private:
         bool ok = false;
         std::vector<MemberRow> rows;
     };
-    std::optional<Checked> dryRun(kit::Progress& progress, qint64 upTo);
+    std::optional<Checked> dryRun(kit::Progress& progress, qint64 upTo, const QStringList& sheets);
+    // The worksheet named, or every worksheet when they all carry the same
+    // headings (a long list the program exported) and the operator says so.
+    QStringList sheetsToRead();
     void startImport();
 
     db::TDM1& dm_;

@@ -19,6 +19,9 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QValueAxis>
+#include <QGraphicsSimpleTextItem>
+#include <QApplication>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +57,6 @@ QValueAxis* valueAxis(const kit::Chart& chart) {
         axis->applyNiceNumbers();
     }
     axis->setLabelFormat(QStringLiteral("%.10g"));
-    if (!chart.valueCaption.isEmpty()) axis->setTitleText(chart.valueCaption);
     return axis;
 }
 
@@ -62,6 +64,26 @@ QDateTime dateTimeOf(const QString& when) {
     QDateTime t = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!t.isValid()) t = QDateTime(QDate::fromString(when.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
     return t;
+}
+
+// A time axis whose ticks fall on whole days, a whole number of days apart,
+// so that no two ticks carry the same label: at most seven ticks from the
+// first day on; a single day still gets an axis a day wide. Ticks a month or
+// more apart show the month, others the day (with the year when the axis
+// crosses one).
+void setDayTicks(QDateTimeAxis* x, qint64 firstMs, qint64 lastMs) {
+    const QDate firstDay = QDateTime::fromMSecsSinceEpoch(firstMs).date();
+    const QDateTime last = QDateTime::fromMSecsSinceEpoch(lastMs);
+    const qint64 span = std::max<qint64>(1, firstDay.daysTo(last.date()) + (last.time() > QTime(0, 0) ? 1 : 0));
+    const qint64 step = (span + 5) / 6;
+    const qint64 steps = (span + step - 1) / step;
+    const QDate end = firstDay.addDays(steps * step);
+    x->setRange(QDateTime(firstDay, QTime(0, 0)), QDateTime(end, QTime(0, 0)));
+    x->setTickCount(int(steps) + 1);
+    if (step >= 31)
+        x->setFormat(QStringLiteral("yyyy-MM"));
+    else
+        x->setFormat(firstDay.year() == end.year() ? QStringLiteral("MM-dd") : QStringLiteral("yyyy-MM-dd"));
 }
 
 void addBars(QChart* out, const kit::Chart& chart) {
@@ -106,13 +128,7 @@ void addLines(QChart* out, const kit::Chart& chart) {
             line->attachAxis(x);
             line->attachAxis(y);
         }
-        // A single day still gets an axis a day wide; a long span shows
-        // months, a short one days.
-        const qint64 day = 86400000;
-        if (first != 0)
-            x->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(std::max(last, first + day)));
-        x->setFormat(last - first > 90 * day ? QStringLiteral("yyyy-MM") : QStringLiteral("MM-dd"));
-        x->setTickCount(std::clamp(int(chart.categories().size()), 2, 6));
+        if (first != 0) setDayTicks(x, first, last);
         return;
     }
     auto* x = new QBarCategoryAxis;
@@ -143,10 +159,31 @@ void addPie(QChart* out, const kit::Chart& chart) {
     out->addSeries(pie);
 }
 
+// The value axis's caption stands upright over the top of the axis, where a
+// Chinese word reads as written, instead of turned along the axis (which
+// also takes a column of room beside it).
+void addValueCaption(QChart* out, const kit::Chart& chart) {
+    const auto axes = out->axes(Qt::Vertical);
+    auto* caption = new QGraphicsSimpleTextItem(chart.valueCaption, out);
+    if (!axes.isEmpty()) {
+        caption->setFont(axes.front()->labelsFont());
+        caption->setBrush(axes.front()->labelsBrush());
+    }
+    const QRectF box = caption->boundingRect();
+    // Room for it between the title and the plot.
+    QMargins margins = out->margins();
+    margins.setTop(margins.top() + int(std::ceil(box.height())));
+    out->setMargins(margins);
+    QObject::connect(out, &QChart::plotAreaChanged, out, [caption, box](const QRectF& plot) {
+        caption->setPos(std::max(0.0, plot.left() - box.width() / 2), plot.top() - box.height() - 6);
+    });
+}
+
 } // namespace
 
-QChart* makeChart(const kit::Chart& chart) {
+QChart* makeChart(const kit::Chart& chart, bool dark) {
     auto* out = new QChart;
+    if (dark) out->setTheme(QChart::ChartThemeDark);
     out->setTitle(chart.title());
     QFont titleFont = namedFont(heiFamily(), 12, true);
     out->setTitleFont(titleFont);
@@ -165,6 +202,7 @@ QChart* makeChart(const kit::Chart& chart) {
         addPie(out, chart);
         break;
     }
+    if (chart.kind() != kit::Chart::Kind::Pie && !chart.valueCaption.isEmpty()) addValueCaption(out, chart);
     return out;
 }
 
@@ -233,7 +271,10 @@ public:
         // The chart is rebuilt as a whole: its data changes only when the
         // form reads new figures.
         QChart* old = view_->chart();
-        view_->setChart(makeChart(static_cast<kit::Chart&>(control_)));
+        // On screen the chart follows a dark desktop theme; pictures and
+        // pages stay light, for paper.
+        const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+        view_->setChart(makeChart(static_cast<kit::Chart&>(control_), dark));
         delete old;
     }
 

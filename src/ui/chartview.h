@@ -11,8 +11,9 @@ class QChart;
 
 namespace ui {
 
-// A new chart of the kit chart's data, owned by the caller.
-QChart* makeChart(const kit::Chart& chart);
+// A new chart of the kit chart's data, owned by the caller; dark: in the
+// colours of a dark desktop theme.
+QChart* makeChart(const kit::Chart& chart, bool dark = false);
 
 // The bytes of a PNG picture or a one-page PDF of the chart; empty, with a
 // reason, when it could not be drawn.

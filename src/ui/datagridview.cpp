@@ -143,7 +143,7 @@ protected:
         const int x0 = table_->viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
         const QRect strip(x0, 0, table_->viewport()->width(), height());
         p.setClipRect(strip);
-        const QColor fill = color.isValid() ? color : QColor(Qt::yellow);
+        const QColor fill = color.isValid() ? color : totalsFill(palette());
         p.fillRect(strip, fill);
         auto cellAt = [&](int i) {
             return QRect(x0 + header->sectionViewportPosition(i), 0, header->sectionSize(i), height());
@@ -153,7 +153,7 @@ protected:
             if (!header->isSectionHidden(i)) p.drawRect(cellAt(i).adjusted(0, 0, -1, -1));
         // A figure wider than its column runs on over the empty cells after
         // it, as in a spreadsheet; cut, it would read as another number.
-        p.setPen(palette().color(QPalette::WindowText));
+        p.setPen(color.isValid() ? readableOn(palette().color(QPalette::WindowText), fill) : textOn(palette(), fill));
         for (int i = 0; i < header->count() && i < texts.size(); ++i) {
             if (header->isSectionHidden(i) || texts[i].isEmpty()) continue;
             QRect room = cellAt(i).adjusted(3, 0, -3, 0);

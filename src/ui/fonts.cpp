@@ -43,9 +43,19 @@ void installFonts() {
     for (const char* name : {"宋体", "SimSun", "新宋体", "NSimSun", "华文行楷", "STXingkai", "楷体", "KaiTi"})
         QFont::insertSubstitutions(QString::fromUtf8(name), songFirst);
 
+    // The desktop's size with the program's faces. A desktop session (GNOME,
+    // KDE, Xfce, ...) hands its font settings to Qt through the platform
+    // theme; without one, Qt's own default is nobody's choice: 10 points.
+    const QFont desktop = QApplication::font();
+    const bool session = !qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP");
     QFont font(hei);
     font.setFamilies({hei, song});
-    font.setPointSize(10);
+    if (session && desktop.pointSizeF() > 0)
+        font.setPointSizeF(desktop.pointSizeF());
+    else if (session && desktop.pixelSize() > 0)
+        font.setPixelSize(desktop.pixelSize());
+    else
+        font.setPointSize(10);
     QApplication::setFont(font);
 }
 

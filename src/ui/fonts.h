@@ -14,7 +14,8 @@ QString heiFamily();
 QString songFamily();
 
 // Substitutes the Windows face names (黑体, 宋体, 华文行楷, SimHei, SimSun)
-// by the installed faces and makes the Hei face the application font.
+// by the installed faces and makes the Hei face, at the desktop's font
+// size, the application font.
 // Call once, after the QApplication exists.
 void installFonts();
 

@@ -121,7 +121,7 @@ public:
         timer_.setInterval(kSloganStepMs);
         connect(&timer_, &QTimer::timeout, this, [this] { step(); });
         QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, Qt::red);
+        pal.setColor(QPalette::WindowText, readableOn(QColor(Qt::red), pal.color(QPalette::Window)));
         setPalette(pal);
     }
     void setText(const QString& text) {

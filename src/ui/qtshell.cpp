@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -355,6 +356,13 @@ kit::Answer QtShell::message(const QString& text, const QString& caption, kit::I
 
 // --- file dialogs ------------------------------------------------------------------
 
+QString QtShell::startFolder(const kit::FileDialog& dialog, const QString& lastFolder) {
+    if (!dialog.folder.isEmpty() && QFileInfo(dialog.folder).isDir()) return dialog.folder;
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) return lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 std::optional<kit::FileChoice> QtShell::runFileDialog(const kit::FileDialog& d, bool save) {
     ChineseFileTypes types; // outlives the dialog that uses it
     QFileDialog dialog(dialogParent(), d.title);
@@ -376,10 +384,12 @@ std::optional<kit::FileChoice> QtShell::runFileDialog(const kit::FileDialog& d, 
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(std::clamp(d.selectedFilter, 0, int(filters.size()) - 1)));
     }
+    dialog.setDirectory(startFolder(d, lastFolder_));
     if (!d.defaultName.isEmpty()) dialog.selectFile(d.defaultName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     kit::FileChoice choice;
     choice.path = dialog.selectedFiles().first();
+    if (d.folder.isEmpty()) lastFolder_ = QFileInfo(choice.path).absolutePath();
     choice.filter = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
     return choice;
 }

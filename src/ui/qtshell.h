@@ -52,6 +52,11 @@ public:
                                        kit::DefaultButton defaultButton = kit::DefaultButton::First);
     static kit::Answer answerFor(kit::Buttons buttons, const QMessageBox& box, const QAbstractButton* clicked);
 
+    // The folder a file dialog opens in: the dialog's own, else the folder
+    // last used by a dialog without one, else the user's documents folder
+    // (the home folder when there is none); a folder that is gone is passed.
+    static QString startFolder(const kit::FileDialog& dialog, const QString& lastFolder);
+
     // Renders a report to a PDF file, as it would be printed.
     static bool renderPdf(const kit::ReportDocument& doc, const QString& path, QString* failure = nullptr);
 
@@ -77,6 +82,7 @@ private:
     QPointer<QMdiArea> area_;
     QPointer<QMdiSubWindow> lastActive_;
     std::map<const kit::Form*, Hosted> hosted_;
+    QString lastFolder_; // of the last file chosen in a dialog without a folder of its own
     // Timers die with the shell: their callbacks use what the shell's users own.
     std::unique_ptr<QObject> timers_;
 };

@@ -181,7 +181,7 @@ bool paintReport(QPagedPaintDevice& device, const kit::ReportDocument& doc) {
         if (!doc.pageFooter.isEmpty()) {
             kit::ReportLine footer;
             footer.cells = {{doc.pageFooter, 1, kit::Align::Left},
-                            {QStringLiteral("%1 of %2").arg(page + 1).arg(pages.size()), 1, kit::Align::Right}};
+                            {QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages.size()), 1, kit::Align::Right}};
             paintLine(footer, pageHeight - lineHeight(footer, &device, width));
         }
     }

@@ -51,7 +51,8 @@ public:
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(fixed(index) ? Qt::Alignment(Qt::AlignCenter) : alignment(grid_.cellAlign));
         case Qt::BackgroundRole:
-            if (fixed(index)) return QColor(0xd4, 0xd0, 0xc8);
+            // The fixed cells in the colour of buttons, as the desktop has it.
+            if (fixed(index)) return QApplication::palette().color(QPalette::Button);
             return {};
         default:
             return {};
@@ -160,7 +161,23 @@ public:
         // Wide enough to show every column beside the vertical scroll bar.
         table_->setMinimumWidth(total + 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width() +
                                 table_->verticalHeader()->width());
+        fitReadOnlyTable();
         followCurrentCell();
+    }
+
+    // A table of figures nobody types into (under a chart, say) is no
+    // taller than its rows: its box gives the rest of the room to others.
+    void fitReadOnlyTable() {
+        const kit::StringGrid& g = grid();
+        for (int c = 0; c < g.colCount(); ++c)
+            if (g.editor(c) != kit::StringGrid::Editor::None) return;
+        int height = 2 * table_->frameWidth();
+        if (!table_->horizontalHeader()->isHidden()) height += table_->horizontalHeader()->sizeHint().height();
+        for (int r = 0; r < g.rowCount(); ++r) height += table_->rowHeight(r);
+        table_->setMaximumHeight(height + table_->horizontalScrollBar()->sizeHint().height());
+        QSizePolicy policy = table_->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Maximum);
+        table_->setSizePolicy(policy);
     }
 
     // The editor's text reaches the kit as the operator's edit of the cell,

@@ -4,6 +4,7 @@
 #include "kit/types.h"
 
 #include <QColor>
+#include <QPalette>
 #include <Qt>
 
 class QWidget;
@@ -15,6 +16,17 @@ namespace ui {
 QColor colorByName(const QString& name);
 
 Qt::Alignment alignment(kit::Align align);
+
+// The colour made readable on the background: one too close to it (blue on
+// a dark window) is made lighter or darker, keeping its hue, until its
+// contrast is that of ordinary text. Light and dark desktop themes alike.
+QColor readableOn(const QColor& color, const QColor& background);
+
+// The fill of a grid's totals row: the palette's highlight, toned down
+// toward the view's background, so that it stands out on any theme.
+QColor totalsFill(const QPalette& palette);
+// The text colour of the palette that reads best on the fill.
+QColor textOn(const QPalette& palette, const QColor& fill);
 
 // Text colour, background, bold and size on the widget's palette and font.
 void applyStyle(QWidget* widget, const kit::Style& style);

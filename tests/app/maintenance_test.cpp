@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -76,6 +77,8 @@ TEST_F(Maintenance, ADailyBackupRestoredIsSeenAtTheNextStart) {
     EXPECT_EQ(shell.messageTexts(), QStringList({"数据库恢复将要覆盖原来数据库中所有的数据，继续吗？",
                                                  "恢复数据成功！请重新运行软件继续使用！"}));
     EXPECT_EQ(shell.messages[1].caption, "提示");
+    ASSERT_EQ(shell.fileDialogs.size(), 1u);
+    EXPECT_EQ(shell.fileDialogs[0].folder, QFileInfo(daily).absolutePath()) << "opens among the backups";
     EXPECT_TRUE(shell.quitCalled);
     // No exit question and no automatic backup on the way out.
     EXPECT_TRUE(main().requestClose());

@@ -115,6 +115,7 @@ TEST_F(MainWindowFixture, ManualBackupAppendsBakAndRemembersTheName) {
     item->click();
     ASSERT_EQ(shell.fileDialogs.size(), 1u);
     EXPECT_EQ(shell.fileDialogs[0].defaultName, QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(shell.fileDialogs[0].folder, QDir(home.path()).filePath("backup")) << "opens in the home's backup folder";
     EXPECT_EQ(shell.fileDialogs[0].filters.size(), 2u);
     EXPECT_FALSE(shell.fileDialogs[0].confirmOverwrite);
     EXPECT_EQ(membersIn(chosen + ".bak"), 1) << "a name ending in .bak gets a second one";

@@ -278,7 +278,7 @@ TEST_F(ExportFiles, TextCellsThatWouldRunAsFormulasGetAQuote) {
         {QStringLiteral("\tx"), QStringLiteral("'\tx")},
         {QStringLiteral("张=三"), QStringLiteral("张=三")},
         {QStringLiteral(" =1"), QStringLiteral(" =1")},
-        {QStringLiteral("'a"), QStringLiteral("'a")},
+        {QStringLiteral("'a"), QStringLiteral("''a")}, // a reader drops the first quote only
         {QString(), QString()},
     };
     const QStringList titles = {QStringLiteral("姓名"), QStringLiteral("积分")};
@@ -300,6 +300,9 @@ TEST_F(ExportFiles, TextCellsThatWouldRunAsFormulasGetAQuote) {
 
         writeHtmlFile(table, path("g.htm"));
         EXPECT_EQ(parseHtml(QString::fromUtf8(readAll(path("g.htm")))), withTitles(titles, {expected}));
+
+        writeRtfFile(table, path("g.rtf"));
+        EXPECT_EQ(parseRtf(readAll(path("g.rtf"))), withTitles(titles, {expected}));
     }
 }
 
@@ -310,7 +313,9 @@ TEST_F(ExportFiles, HtmlMarksTextCellsAsText) {
     writeHtmlFile(tableOf({QStringLiteral("卡号"), QStringLiteral("身份证号"), QStringLiteral("积分")}, rows, {2}),
                   path("m.htm"));
     const QString html = QString::fromUtf8(readAll(path("m.htm")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<style>.t{mso-number-format:\"\\@\";}</style>")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<style>.t{mso-number-format:\"\\@\";}br{mso-data-placement:same-cell;}</style>")))
+        << "a line break stays in its cell";
     EXPECT_TRUE(html.contains(QStringLiteral("<tr><th class=\"t\" sdnum=\"2052;0;@\">卡号</th>")));
     EXPECT_TRUE(
         html.contains(QStringLiteral("<tr><td class=\"t\" sdnum=\"2052;0;@\">000123</td>"
@@ -329,6 +334,32 @@ TEST_F(ExportFiles, RtfIsAsciiWithUnicodeEscapesAndReadsBack) {
     EXPECT_TRUE(rtf.contains("\\{a\\\\b\\}"));
     Rows expected = withTitles(kTitles, kRows);
     EXPECT_EQ(parseRtf(rtf), expected);
+}
+
+// A long list: the columns, their borders and the font are declared once
+// (for the title row and again for the rows under it), so that the file is
+// little more than its texts: at most three times the CSV of the same list.
+TEST_F(ExportFiles, RtfOfAMemberListIsAtMostThreeTimesItsCsv) {
+    const QStringList titles = {"会员卡号", "卡类别", "会员姓名", "性别",     "身份证号", "生日类型", "生日",
+                                "积分",     "地址",   "固定电话", "手机",     "起用日期", "照片路径", "口头挂失标志"};
+    Rows rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), "金卡", QStringLiteral("会员%1").arg(i),
+                        i % 2 ? "男" : "女", QStringLiteral("1101011990%1").arg(i, 8, 10, QLatin1Char('0')), "公历",
+                        "1990-03-07", QString::number(i % 997), i % 3 ? "北京市海淀区中关村大街27号" : "",
+                        "010-62345678", "13800138000", "2024-01-15", "", i % 10 ? "否" : "是"});
+    const ExportTable table = tableOf(titles, rows, {7});
+    writeCsvFile(table, path("list.csv"));
+    writeRtfFile(table, path("list.rtf"));
+    const QByteArray rtf = readAll(path("list.rtf"));
+    const double ratio = double(rtf.size()) / double(readAll(path("list.csv")).size());
+    EXPECT_LE(ratio, 3.0);
+    EXPECT_EQ(rtf.count("\\cellx"), 2 * titles.size()) << "the columns declared for the title row and the rest";
+    EXPECT_EQ(rtf.count("\\fonttbl"), 1);
+    EXPECT_EQ(rtf.count("\\trowd"), 2);
+    const Rows back = parseRtf(rtf);
+    ASSERT_EQ(back.size(), rows.size() + 1);
+    EXPECT_EQ(back.back(), rows.back());
 }
 
 // The page an RTF table is laid on and the right edges of its columns.

@@ -6,6 +6,7 @@
 #include "members/birthday.h"
 #include "members/memberimport.h"
 #include "members/tdaoru.h"
+#include "member_sample.h"
 #include "members_env.h"
 
 #include <QDate>
@@ -171,14 +172,14 @@ TEST(MemberImport, BrokenWorkbooksAreRefusedWholeWithTheirRows) {
              return e.workbook({{.card = "B9"}});
          },
          {"已有会员“old2”的生日“1990-02-30”不是日期"}},
-        {"not a workbook",
+        {"comma-separated text named .xls",
          [](ImportEnv& e) {
              QFile f(e.home.path() + "/plain.xls");
              f.open(QIODevice::WriteOnly);
              f.write("会员卡号,卡类别\n1,金卡\n");
              return f.fileName();
          },
-         {"不是Excel 97-2003工作簿"}},
+         {"是文本文件（如CSV）", "另存为Excel 97-2003工作簿（.xls）"}},
         {"truncated workbook",
          [](ImportEnv& e) {
              const QString path = e.workbook({{.card = "B8"}});
@@ -372,3 +373,117 @@ TEST(MemberImport, SampleWorkbookIsWrittenOnStartAndImports) {
 }
 
 } // namespace
+
+// A file of another kind is named for what it is, with the way forward,
+// once: no reason repeating the sentence before it.
+TEST(MemberImport, AFileOfAnotherKindIsNamedWithTheWayForward) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString expected;
+    } files[] = {
+        {"members.xlsx",
+         QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + "[Content_Types].xml....xl/workbook.xml",
+         "是Excel 2007或更新版本的工作簿（.xlsx），请另存为Excel 97-2003工作簿（.xls）后再导入！"},
+        {"members.ods",
+         QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) + "mimetypeapplication/vnd.oasis.opendocument.spreadsheet",
+         "是OpenDocument电子表格（.ods），请另存为Excel 97-2003工作簿（.xls）后再导入！"},
+        {"members.csv", QByteArray("\xEF\xBB\xBF会员卡号,卡类别\r\n000123,金卡\r\n"),
+         "是文本文件（如CSV），请用Excel打开后另存为Excel 97-2003工作簿（.xls）再导入！"},
+        {"members.htm", QByteArray("<!DOCTYPE html>\r\n<html><table><tr><td>1</td></tr></table></html>"),
+         "是网页文件（HTML），请另存为Excel 97-2003工作簿（.xls）后再导入！"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        ImportEnv env;
+        const QString path = env.home.path() + "/" + file.name;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file.bytes);
+        f.close();
+        QString report;
+        env.runImport(path, "sheet1", true, &report);
+        EXPECT_EQ(report, "发现1处错误，请修改EXCEL文件后重新导入：\n“" + path + "”" + file.expected);
+        EXPECT_EQ(report.count("Excel 97-2003"), 1) << report.toStdString();
+    }
+}
+
+// A member list exported with its verbal loss flags comes back with them:
+// the column is optional, read as the lists show it.
+TEST(MemberImport, TheOptionalLossFlagColumnKeepsBlockedCardsBlocked) {
+    ImportEnv env;
+    QList<QStringList> table;
+    const QStringList flags = {"是", "否", "", "TRUE", "1", "0"};
+    for (int i = 0; i < flags.size(); ++i)
+        table << (cells({.card = QString("F%1").arg(i), .name = "甲"}) << flags[i]);
+    env.runImport(env.rawWorkbook(kHeadings + QStringList{"口头挂失标志"}, table));
+    EXPECT_EQ(env.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+    const QStringList lost = {"1", "0", "0", "1", "1", "0"};
+    for (int i = 0; i < flags.size(); ++i)
+        EXPECT_EQ(env.memberRow(QString("F%1").arg(i), "口头挂失标志"), lost[i]) << flags[i].toStdString();
+
+    // The overview's shorter title reads the same; a value that is neither is named.
+    ImportEnv other;
+    QString report;
+    other.runImport(other.rawWorkbook(kHeadings + QStringList{"口头挂失"},
+                                      {cells({.card = "G1"}) << "是", cells({.card = "G2"}) << "也许"}),
+                    "sheet1", true, &report);
+    EXPECT_EQ(report, "发现1处错误，请修改EXCEL文件后重新导入：\n第3行：口头挂失标志“也许”不是“是”或“否”");
+}
+
+// A list longer than one worksheet is exported on several sheets with the
+// same headings: the import offers to read them all, as one dry run.
+TEST(MemberImport, SheetsWithTheSameHeadingsAreOfferedAndCheckedAsOne) {
+    ImportEnv env;
+    const QString path = env.home.path() + "/long.xls";
+    kit::ExportTable t;
+    t.titles = kHeadings;
+    t.rows = 65535 + 3; // two rows past the first worksheet
+    t.cell = [](qsizetype r, int c) {
+        if (c == 0) return r == 65536 ? QString("M1") : QString("M%1").arg(r); // the second sheet repeats M1
+        return cells({.card = "x", .name = "乙"})[c];
+    };
+    kit::writeXlsFile(t, path);
+    EXPECT_EQ(members::sheetsWithSameHeadings(path), QStringList({"Sheet1", "Sheet2"}));
+    EXPECT_TRUE(members::sheetsWithSameHeadings(env.workbook({{.card = "A"}})).isEmpty()) << "one sheet";
+
+    QString report;
+    env.shell.answers = {kit::Answer::Yes};
+    env.runImport(path, "sheet1", true, &report);
+    ASSERT_EQ(env.shell.messages.size(), 1u);
+    EXPECT_EQ(env.shell.messages[0].caption, "系统提示");
+    EXPECT_EQ(env.shell.messages[0].icon, Icon::Question);
+    EXPECT_TRUE(env.shell.messages[0].text.startsWith("工作簿的2个工作表（Sheet1、Sheet2）有相同的列标题"))
+        << env.shell.messages[0].text.toStdString();
+    EXPECT_EQ(report, "发现1处错误，请修改EXCEL文件后重新导入：\n"
+                      "工作表“Sheet1”第3行、工作表“Sheet2”第3行：会员卡号“M1”在表中重复");
+
+    // No: the named worksheet alone, its rows numbered as before.
+    env.shell.messages.clear();
+    env.shell.answers = {kit::Answer::No};
+    env.runImport(path, "sheet1", true, &report);
+    EXPECT_EQ(report, "检查通过，可以导入65535个会员。");
+}
+
+// The member list exported as a workbook by its button and imported into a
+// new home gives every member back with every field: blocked cards stay
+// blocked, dates stay dates, texts that look like formulas or numbers stay
+// texts. (bench/member_roundtrip_bench does the same with 70,000 members.)
+TEST(MemberImport, AnExportedMemberListComesBackWhole) {
+    ImportEnv from;
+    member_sample::addMembers(from.conn(), 120);
+    const QString path = from.home.path() + "/会员档案.xls";
+    members::Txinhuiyuan& list = from.openMemberList();
+    from.shell.fileChoices.push_back(kit::FileChoice{path, 4});
+    list.exportButton.click();
+    ASSERT_EQ(from.shell.lastMessage(), "导出数据成功！");
+
+    ImportEnv to;
+    to.runImport(path);
+    EXPECT_EQ(to.shell.lastMessage(), "从EXCEL批量导入会员档案成功!");
+    const QStringList before = member_sample::allMembers(from.conn());
+    const QStringList after = member_sample::allMembers(to.conn());
+    ASSERT_EQ(after.size(), 120);
+    for (qsizetype i = 0; i < before.size(); ++i) EXPECT_EQ(after.value(i), before[i]);
+    EXPECT_EQ(to.count("select * from 会员卡信息 where 口头挂失标志=1"), 12);
+}

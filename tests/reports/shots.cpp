@@ -3,6 +3,7 @@
 // of about sixty rows as PDF files, to look at by eye.
 // Usage: reports_shots [folder]   (default /tmp/shots); runs offscreen.
 
+#include "charts_env.h"
 #include "history_env.h"
 #include "reports/tjifenchaxun.h"
 #include "ui/reportpainter.h"
@@ -79,5 +80,26 @@ int main(int argc, char** argv) {
     query.memberName.setText(QStringLiteral("李"));
     query.searchNameButton.click();
     ok &= shoot(query, folder + QStringLiteral("/member-query-search.png"));
+
+    // The business charts of a year, each page with its table of figures.
+    ChartsEnv charts;
+    charts.category(QStringLiteral("金卡"));
+    charts.category(QStringLiteral("银卡"));
+    for (int m = 1; m <= 12; ++m) {
+        const QString date = QDate(2026, m, 10).toString(Qt::ISODate);
+        charts.journal(QStringLiteral("1001"), QStringLiteral("购物消费"), 120 + 37 * (m % 5), date);
+        charts.journal(QStringLiteral("1001"), QStringLiteral("兑换积分"), -40 - 11 * (m % 3), date);
+        charts.consumption(QStringLiteral("购物消费"), 800 + 210 * (m % 4), date);
+        for (int k = 0; k < m % 4 + 1; ++k)
+            charts.member(QStringLiteral("C%1-%2").arg(m).arg(k), k % 2 ? QStringLiteral("银卡") : QStringLiteral("金卡"),
+                          date);
+    }
+    charts.today = QDate(2026, 12, 20);
+    auto& business = charts.openCharts();
+    for (int page = 0; page < 4; ++page) {
+        business.pages.setCurrentIndex(page);
+        ok &= testing_support::ShotsApp::shoot(business, folder + QStringLiteral("/charts-%1.png").arg(page),
+                                               QSize(1000, 640));
+    }
     return ok ? 0 : 1;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The start of a program that saves pictures of screens to look at by eye
 // (not a test): offscreen unless told otherwise, the program's Chinese faces,
-// and the folder named on the command line (default /tmp/shots).
+// a dark desktop theme when KORVANA_SHOTS_DARK is set, and the folder named on the command line (default /tmp/shots).
 
+#include "dark_palette.h"
 #include "kit/form.h"
 #include "ui/fonts.h"
 #include "ui/formwidget.h"
@@ -22,6 +23,7 @@ public:
         : app_(offscreenUnlessSet(argc), argv),
           folder_(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots")) {
         ui::installFonts();
+        useDarkPaletteIfAsked();
         QDir().mkpath(folder_);
     }
     const QString& folder() const { return folder_; }

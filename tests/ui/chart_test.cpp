@@ -10,6 +10,7 @@
 #include "ui_fixture.h"
 
 #include <QImage>
+#include <QSet>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
@@ -101,3 +102,35 @@ TEST_F(Charts, TheShellDrawsAChartIntoAPictureOrAPage) {
 }
 
 } // namespace
+
+// A balance over a few days, a month and two years: the time axis's ticks
+// fall on whole days and no label repeats.
+TEST_F(Charts, TimeAxisTickLabelsNameDifferentDays) {
+    const std::vector<QStringList> spans = {
+        {"2024-12-13 09:00:00", "2024-12-13 17:30:00", "2024-12-14 10:00:00"},
+        {"2024-12-13", "2024-12-14", "2024-12-15"},
+        {"2024-12-01", "2025-01-02"},
+        {"2023-03-05", "2024-06-30", "2025-02-11"},
+        {"2024-07-01"},
+    };
+    for (const QStringList& days : spans) {
+        SCOPED_TRACE(days.join(' ').toStdString());
+        screen.balance.setData(days, {{QStringLiteral("积分"), std::vector<double>(size_t(days.size()), 1.0)}});
+        std::unique_ptr<QChart> chart(ui::makeChart(screen.balance));
+        const auto axes = chart->axes(Qt::Horizontal);
+        ASSERT_EQ(axes.size(), 1);
+        const auto* x = qobject_cast<QDateTimeAxis*>(axes[0]);
+        ASSERT_NE(x, nullptr);
+        ASSERT_GE(x->tickCount(), 2);
+        QStringList labels;
+        const qint64 from = x->min().toMSecsSinceEpoch(), to = x->max().toMSecsSinceEpoch();
+        for (int i = 0; i < x->tickCount(); ++i) {
+            const QDateTime tick = QDateTime::fromMSecsSinceEpoch(from + (to - from) * i / (x->tickCount() - 1));
+            EXPECT_EQ(tick.time(), QTime(0, 0)) << "tick " << i << " on a whole day";
+            labels << tick.toString(x->format());
+        }
+        EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size()) << labels.join(' ').toStdString();
+        EXPECT_LE(x->min(), QDateTime::fromString(days.first().left(10), "yyyy-MM-dd"));
+        EXPECT_GE(x->max(), QDateTime::fromString(days.last().left(10), "yyyy-MM-dd"));
+    }
+}

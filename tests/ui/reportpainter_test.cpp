@@ -4,7 +4,10 @@
 #include "ui/qtshell.h"
 #include "ui/reportpainter.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -54,4 +57,32 @@ TEST(ReportCells, ALineIsAtLeastItsLeastHeightAndPrints) {
     const QString path = dir.filePath(QStringLiteral("cells.pdf"));
     ASSERT_TRUE(ui::QtShell::renderPdf(roll({detail, text, box}), path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// A list on A4 pages ends every page with its footer and the page's number
+// in Chinese, as pdftotext reads it from the PDF.
+TEST(ReportPages, EveryPageEndsWithItsNumberInChinese) {
+    if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext"))) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    kit::ReportDocument doc;
+    doc.paperWidthMm = 210;
+    doc.paperHeightMm = 297;
+    doc.marginLeftMm = doc.marginRightMm = 15;
+    doc.pageHeader = {kit::ReportLine{QStringLiteral("会员积分增减历史记录")}};
+    doc.titleLines = 0;
+    doc.pageFooter = QStringLiteral("打印日期：2024-01-15");
+    for (int i = 0; i < 120; ++i) doc.lines.push_back(kit::ReportLine{QStringLiteral("第%1条记录").arg(i)});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.pdf"));
+    ASSERT_TRUE(ui::writeReportPdf(doc, path));
+    QProcess text;
+    text.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    static const QRegularExpression number(QStringLiteral("第 (\\d+) 页，共 (\\d+) 页"));
+    QStringList found;
+    for (auto m = number.globalMatch(pages); m.hasNext();) found << m.next().captured(0);
+    ASSERT_GE(found.size(), 2) << pages.toStdString();
+    for (qsizetype p = 0; p < found.size(); ++p)
+        EXPECT_EQ(found[p], QStringLiteral("第 %1 页，共 %2 页").arg(p + 1).arg(found.size()));
+    EXPECT_EQ(pages.count(QStringLiteral("打印日期：2024-01-15")), found.size());
 }

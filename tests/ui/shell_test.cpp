@@ -9,7 +9,11 @@
 #include "ui/translations.h"
 #include "ui_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QFontInfo>
@@ -271,4 +275,21 @@ TEST(Chinese, QtsOwnDialogsSpeakChinese) {
     for (QLabel* l : dialog.findChildren<QLabel*>()) texts << l->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("取消"))) << texts.join(' ').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("Cancel")));
+}
+
+// Backups open in the home's backup folder; exports and pictures in the
+// folder last used, else the documents folder: never the working folder.
+TEST(FileDialogs, OpenInTheDialogsFolderTheLastOneUsedOrTheDocuments) {
+    QTemporaryDir home, last;
+    kit::FileDialog backup;
+    backup.folder = home.filePath(QStringLiteral("backup"));
+    QDir().mkpath(backup.folder);
+    EXPECT_EQ(ui::QtShell::startFolder(backup, last.path()), backup.folder);
+
+    const kit::FileDialog exported;
+    EXPECT_EQ(ui::QtShell::startFolder(exported, last.path()), last.path());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString fallback = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    EXPECT_EQ(ui::QtShell::startFolder(exported, QString()), fallback);
+    EXPECT_EQ(ui::QtShell::startFolder(exported, last.filePath(QStringLiteral("gone"))), fallback);
 }

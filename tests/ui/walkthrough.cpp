@@ -7,6 +7,7 @@
 //   return.png       the return screen with a member looked up and an amount
 // Usage: walkthrough [folder]   (default /tmp/shots); run under Xvfb or offscreen.
 
+#include "dark_palette.h"
 #include "auth/passwordconversion.h"
 #include "auth/tloginform.h"
 #include "app/startup.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(kit::kProductTitle);
     ui::installFonts();
     ui::installChineseTranslations();
+    testing_support::useDarkPaletteIfAsked();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
     QDir().mkpath(folder);
     QTemporaryDir home, locks;
