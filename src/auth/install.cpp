@@ -17,8 +17,16 @@ void install(app::Program& program) {
     main.registerWindow(QStringLiteral("Tcaozuorenyuan"), [&shell, &dm, &main, &modifyDialog](const QString&) {
         return std::make_unique<Tcaozuorenyuan>(shell, dm, main, modifyDialog);
     });
-    main.registerWindow(QStringLiteral("Txinzengcaozuorenyuan"),
-                        [&shell, &dm](const QString&) { return std::make_unique<Txinzengcaozuorenyuan>(shell, dm); });
+    main.registerWindow(QStringLiteral("Txinzengcaozuorenyuan"), [&shell, &dm](const QString&) {
+        auto add = std::make_unique<Txinzengcaozuorenyuan>(shell, dm);
+        // When the add window goes away the operator list reads its rows
+        // again, even while another window covers it (it is not redrawn then).
+        add->onClose = [&shell] {
+            for (kit::Form* f : shell.childWindows())
+                if (auto* list = dynamic_cast<Tcaozuorenyuan*>(f)) list->loadList();
+        };
+        return add;
+    });
     main.registerWindow(QStringLiteral("Txiugaimima"), [&shell, &dm, &main](const QString&) {
         return std::make_unique<Txiugaimima>(shell, dm, main.currentLogin);
     });

@@ -6,6 +6,9 @@
 namespace auth {
 
 namespace {
+const QString kSelectAll = QStringLiteral("全选");
+const QString kClearAll = QStringLiteral("全清");
+
 bool blankOrControl(QChar c) { return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control; }
 } // namespace
 
@@ -25,6 +28,7 @@ OperatorForm::OperatorForm(kit::Shell& shell, db::TDM1& dm, const QString& class
       passwordEdit(*this, QStringLiteral("passwordEdit")),
       repeatPassword(*this, QStringLiteral("repeatPassword")),
       permissions(*this),
+      toggleButton(*this, QStringLiteral("toggleButton"), kSelectAll),
       saveButton(*this, QStringLiteral("saveButton"), QStringLiteral("保存")),
       exitButton(*this, QStringLiteral("exitButton"), QStringLiteral("退出")),
       dm_(dm) {
@@ -34,12 +38,20 @@ OperatorForm::OperatorForm(kit::Shell& shell, db::TDM1& dm, const QString& class
         .add(passwordEdit, QStringLiteral("密码"))
         .add(repeatPassword, QStringLiteral("重复密码"));
     layout().add(basicGroup);
+    permissions.footer().stretch().add(toggleButton);
     layout().add(permissions.group);
     layout().box(kit::Box::Kind::Row).stretch().add(saveButton).add(exitButton).stretch();
     passwordEdit.setMasked(true);
     repeatPassword.setMasked(true);
     setEnterOrder({&operatorNumber, &operatorName, &passwordEdit, &repeatPassword, &saveButton});
     exitButton.onClick = [this] { close(); };
+    toggleButton.onClick = [this] { toggle(); };
+}
+
+void OperatorForm::toggle() {
+    const bool tick = toggleButton.caption() == kSelectAll;
+    permissions.setAll(tick);
+    toggleButton.setCaption(tick ? kClearAll : kSelectAll);
 }
 
 void OperatorForm::refuse(const QString& text, kit::Edit& field) {

@@ -22,6 +22,7 @@ public:
     kit::Edit passwordEdit;
     kit::Edit repeatPassword;
     PermissionBoxes permissions;
+    kit::Button toggleButton; // "全选" ticks all boxes, "全清" unticks them; the caption stays with the window
     kit::Button saveButton;
     kit::Button exitButton;
 
@@ -37,6 +38,7 @@ protected:
     // "两次密码不一致！", both cleared and the focus on 密码.
     bool passwordsAgree();
     void refuse(const QString& text, kit::Edit& field);
+    void toggle();
 
     db::TDM1& dm_;
 };

@@ -59,6 +59,7 @@ Tcaozuorenyuan::Tcaozuorenyuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main
 }
 
 void Tcaozuorenyuan::loadList() {
+    const QString selected = operatorGrid.row() > 0 ? selectedNumber() : QString();
     // Every operator is listed: the whole table is read (a shop's few rows).
     db::Query& q = dm_.ADOall;
     q.openWith(QStringLiteral("select * from 操作员"));
@@ -76,7 +77,10 @@ void Tcaozuorenyuan::loadList() {
         operatorGrid.setCell(0, r + 1, rows[r].first);
         operatorGrid.setCell(1, r + 1, rows[r].second);
     }
-    operatorGrid.selectCell(0, 1);
+    int at = 1;
+    for (int r = 0; r < rows.size(); ++r)
+        if (!selected.isEmpty() && rows[r].first == selected) at = r + 1;
+    operatorGrid.selectCell(0, at);
     showSelectedFlags();
 }
 
@@ -95,6 +99,8 @@ void Tcaozuorenyuan::modifySelected() {
         return;
     }
     modifyDialog_.showFor(number);
+    // Whatever the dialog did, the list shows what is stored now.
+    loadList();
 }
 
 void Tcaozuorenyuan::deleteSelected() {

@@ -32,8 +32,11 @@ public:
     QString selectedNumber() const { return operatorGrid.cell(0, operatorGrid.row()); }
     QString selectedName() const { return operatorGrid.cell(1, operatorGrid.row()); }
 
-private:
+    // Reads the operators again, staying on the operator selected (the first
+    // one when it is gone or none was).
     void loadList();
+
+private:
     void showSelectedFlags();
     void modifySelected();
     void deleteSelected();

@@ -5,20 +5,12 @@
 
 namespace auth {
 
-namespace {
-const QString kSelectAll = QStringLiteral("全选");
-const QString kClearAll = QStringLiteral("全清");
-} // namespace
-
 Txinzengcaozuorenyuan::Txinzengcaozuorenyuan(kit::Shell& shell, db::TDM1& dm)
-    : OperatorForm(shell, dm, QStringLiteral("Txinzengcaozuorenyuan"), QStringLiteral("新增操作人员"), Kind::Child),
-      toggleButton(*this, QStringLiteral("toggleButton"), kSelectAll) {
+    : OperatorForm(shell, dm, QStringLiteral("Txinzengcaozuorenyuan"), QStringLiteral("新增操作人员"), Kind::Child) {
     position = std::make_pair(80, 0);
     minimizeButton = true;
-    permissions.footer().stretch().add(toggleButton);
 
     onShow = [this] { reset(); };
-    toggleButton.onClick = [this] { toggle(); };
     saveButton.onClick = [this] { save(); };
 }
 
@@ -30,12 +22,6 @@ void Txinzengcaozuorenyuan::reset() {
     repeatPassword.clear();
     operatorNumber.setFocus();
     permissions.setAll(false);
-}
-
-void Txinzengcaozuorenyuan::toggle() {
-    const bool tick = toggleButton.caption() == kSelectAll;
-    permissions.setAll(tick);
-    toggleButton.setCaption(tick ? kClearAll : kSelectAll);
 }
 
 bool Txinzengcaozuorenyuan::numberExists(const QString& number) {

@@ -11,11 +11,8 @@ class Txinzengcaozuorenyuan : public OperatorForm {
 public:
     Txinzengcaozuorenyuan(kit::Shell& shell, db::TDM1& dm);
 
-    kit::Button toggleButton; // "全选" ticks all boxes, "全清" unticks them
-
 private:
     void reset();
-    void toggle();
     void save();
     bool numberExists(const QString& number);
 };

@@ -278,3 +278,33 @@ TEST(OperatorPermissions, ChangedFlagsActOnlyFromTheNextStart) {
     EXPECT_FALSE(next.mainWindow().menuItem("基本业务", "增加积分")->enabled());
     EXPECT_TRUE(next.mainWindow().menuItem("基本业务", "积分兑换")->enabled());
 }
+
+// The list shows what is stored as soon as the add window or the modify
+// dialog goes away, even while another window covers it (no redraw), and
+// stays on the operator it showed.
+TEST_F(OperatorsFixture, TheListIsReadAgainWhenTheAddWindowOrTheModifyDialogGoes) {
+    Tcaozuorenyuan& list = openOperators();
+    list.operatorGrid.selectCell(0, 3); // 0003
+    Txinzengcaozuorenyuan& add = openAdd(list);
+    add.typeText("0009\r夜班\r\r\r");
+    add.saveButton.click();
+    ASSERT_EQ(shell.lastMessage(), "新增操作人员成功！");
+    add.exitButton.click();
+    shell.collectClosed();
+    EXPECT_EQ(gridRows(list.operatorGrid),
+              QStringList({"编号|姓名", "0001|系统管理员", "0002|收银员", "0003|店长", "0009|夜班"}));
+    EXPECT_EQ(list.selectedNumber(), "0003");
+
+    inModifyDialog(list, [](Txiugaicaozuoyuan& d) {
+        // The modify dialog has the add screen's toggle.
+        d.toggleButton.click();
+        EXPECT_EQ(tickedBoxes(d.permissions), allFlags());
+        EXPECT_EQ(d.toggleButton.caption(), "全清");
+        retype(d, d.operatorName, "值班店长");
+        d.saveButton.click();
+    });
+    EXPECT_EQ(storedFlags("0003"), allFlags());
+    EXPECT_EQ(gridRows(list.operatorGrid).at(3), "0003|值班店长");
+    EXPECT_EQ(list.selectedNumber(), "0003");
+    EXPECT_EQ(tickedBoxes(list.permissions), allFlags());
+}
