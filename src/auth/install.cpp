@@ -23,7 +23,7 @@ void install(app::Program& program) {
         // again, even while another window covers it (it is not redrawn then).
         add->onClose = [&shell] {
             for (kit::Form* f : shell.childWindows())
-                if (auto* list = dynamic_cast<Tcaozuorenyuan*>(f)) list->loadList();
+                if (auto* list = dynamic_cast<Tcaozuorenyuan*>(f)) list->loadList(true);
         };
         return add;
     });

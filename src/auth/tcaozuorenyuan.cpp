@@ -58,8 +58,8 @@ Tcaozuorenyuan::Tcaozuorenyuan(kit::Shell& shell, db::TDM1& dm, app::TMAIN& main
     exitButton.onClick = [this] { close(); };
 }
 
-void Tcaozuorenyuan::loadList() {
-    const QString selected = operatorGrid.row() > 0 ? selectedNumber() : QString();
+void Tcaozuorenyuan::loadList(bool keepSelected) {
+    const QString selected = keepSelected && operatorGrid.row() > 0 ? selectedNumber() : QString();
     // Every operator is listed: the whole table is read (a shop's few rows).
     db::Query& q = dm_.ADOall;
     q.openWith(QStringLiteral("select * from 操作员"));
@@ -100,7 +100,7 @@ void Tcaozuorenyuan::modifySelected() {
     }
     modifyDialog_.showFor(number);
     // Whatever the dialog did, the list shows what is stored now.
-    loadList();
+    loadList(true);
 }
 
 void Tcaozuorenyuan::deleteSelected() {

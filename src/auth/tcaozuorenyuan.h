@@ -32,9 +32,9 @@ public:
     QString selectedNumber() const { return operatorGrid.cell(0, operatorGrid.row()); }
     QString selectedName() const { return operatorGrid.cell(1, operatorGrid.row()); }
 
-    // Reads the operators again, staying on the operator selected (the first
-    // one when it is gone or none was).
-    void loadList();
+    // Reads the operators again and shows the first one, or stays on the
+    // operator selected when asked to (the first one when it is gone).
+    void loadList(bool keepSelected = false);
 
 private:
     void showSelectedFlags();

@@ -65,7 +65,8 @@ TEST_F(OperatorsFixture, TheListShowsTheFirstOperatorAgainWhenUncovered) {
 TEST_F(OperatorsFixture, AddStoresTheTrimmedNumberTheHashAndTheTickedFlags) {
     Txinzengcaozuorenyuan& add = openAdd(openOperators());
     EXPECT_EQ(add.focused(), &add.operatorNumber);
-    add.typeText(" \t0005  \r");
+    add.operatorNumber.setText(" \t0005  "); // pasted: a Tab typed moves the focus
+    add.typeText("\r");
     EXPECT_EQ(add.focused(), &add.operatorName);
     add.typeText(" 新员工 \r");
     add.typeText("Pa ss \r");

@@ -107,7 +107,7 @@ TEST_F(GiftsEnv, NamesAndUnitsWithInvisibleCharactersOrTooLongAreRefused) {
         QString message;
         const char* focus;
     } cases[] = {
-        {"保温\t杯", "个", "礼品名称不能包含换行、制表符等控制字符！", "giftName"},
+        {"保温" + QString(QChar(0x07)) + "杯", "个", "礼品名称不能包含换行、制表符等控制字符！", "giftName"},
         {rlo + "杯温保", "个", "礼品名称不能包含改变文字方向等看不见的格式字符！", "giftName"},
         {QString(51, QChar(0x676F)), "个", "礼品名称不能超过50个字符！", "giftName"},
         {"保温杯", "个" + rlm, "包装单位不能包含改变文字方向等看不见的格式字符！", "unit"},

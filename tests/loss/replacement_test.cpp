@@ -183,7 +183,9 @@ TEST(Replacement, ANewNumberThatCannotBeUsedIsRefused) {
         {"gift usage rows left under it", "G1", "此新卡号下已有礼品兑换记录，换卡会把它们并入本会员，不能使用！", "G1"},
         {"every kind left under it", " H1 ",
          "此新卡号下已有积分记录、消费记录、礼品兑换记录，换卡会把它们并入本会员，不能使用！", "H1"},
-        {"a tab inside", "Y\t1", "新卡号不能包含换行、制表符等控制字符！", "Y\t1"},
+        // (a Tab typed moves the focus: a control character that types)
+        {"a control character inside", QString("Y") + QChar(0x07) + "1", "新卡号不能包含换行、制表符等控制字符！",
+         QString("Y") + QChar(0x07) + "1"},
         {"a right-to-left override", QString(QChar(0x202E)) + "1000", "新卡号不能包含改变文字方向等看不见的格式字符！",
          QString(QChar(0x202E)) + "1000"},
         {"a direction isolate", QString("Y") + QChar(0x2067) + "1", "新卡号不能包含改变文字方向等看不见的格式字符！",
@@ -195,8 +197,9 @@ TEST(Replacement, ANewNumberThatCannotBeUsedIsRefused) {
         memberWithHistory(env, "X");
         env.member("W", "李四");
         env.conn().exec("insert into 挂失记录 (旧卡号, 新卡号) values ('OLD', 'V')");
-        for (const char* card : {"J1", "H1"})
-            env.conn().exec("insert into 流水记录 (编号, 会员卡号, 增减积分) values ('0000000009', ?, 5)", {card});
+        for (const char* number : {"0000000008", "0000000009"}) // journal numbers are unique
+            env.conn().exec("insert into 流水记录 (编号, 会员卡号, 增减积分) values (?, ?, 5)",
+                            {number, number[9] == '8' ? "J1" : "H1"});
         for (const char* card : {"C1", "H1"})
             env.conn().exec("insert into 消费记录 (编号, 会员卡号, 消费金额) values ('0000000009', ?, 5)", {card});
         for (const char* card : {"G1", "H1"})

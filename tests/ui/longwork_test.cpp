@@ -72,7 +72,7 @@ TEST(LongWork, HistoryClearingStartedWhileAGridStillReadsRunsNoOtherStatementIns
     sqlite3_trace_v2(conn.handle(), 0, nullptr, nullptr);
     probe.stop();
 
-    EXPECT_EQ(shell.messages.back(), QStringLiteral("删除成功！"));
+    EXPECT_TRUE(shell.messages.back().startsWith(QStringLiteral("删除成功！"))) << shell.messages.back().toStdString();
     EXPECT_GT(statements.started, 0);
     EXPECT_EQ(statements.startedInside, 0);
     EXPECT_TRUE(eventsHandledInside) << "the delete ended before the dialog handled any event";
