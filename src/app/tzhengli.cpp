@@ -1,6 +1,7 @@
 #include "app/tzhengli.h"
-#include "app/longwork.h"
 
+#include "app/historystore.h"
+#include "app/longwork.h"
 #include "app/maintenance.h"
 
 namespace app {
@@ -40,22 +41,14 @@ void Tzhengli::clearHistory() {
     QString reason;
     if (!backupBefore(shell(), conn_, home_, QStringLiteral("历史数据清除前"), &reason))
         return reportBackupFailure(shell(), reason);
-    // Each table by its own date column; rows of the chosen day itself stay.
-    const std::pair<const char*, const char*> tables[] = {
-        {"礼品入库记录", "日期"},         {"礼品使用记录", "日期"}, {"挂失记录", "日期"},
-        {"口头挂失记录", "口头挂失日期"}, {"流水记录", "日期"},     {"消费记录", "日期"},
-    };
+    // Rows of the chosen day itself stay.
     const QString day = cutOff.date().toString(QStringLiteral("yyyy-MM-dd"));
     QStringList removed; // "table: rows", said once the deletion is committed
     if (runWithProgress(*this, conn_, QStringLiteral("历史数据清除"), QStringLiteral("正在删除历史记录，请稍候……"), [&] {
             removed.clear();
             db::Transaction tx(conn_);
-            for (const auto& [table, column] : tables) {
-                const qint64 rows = conn_.exec(QStringLiteral("delete from %1 where %2<?")
-                                                   .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
-                                               {day});
-                removed << QStringLiteral("%1：%2 条").arg(QString::fromUtf8(table)).arg(rows);
-            }
+            for (const RowsRemoved& r : deleteHistoryBefore(conn_, day))
+                removed << QStringLiteral("%1：%2 条").arg(r.table).arg(r.rows);
             tx.commit();
         }) != WorkOutcome::Done)
         return;

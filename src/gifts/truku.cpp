@@ -1,6 +1,7 @@
 #include "gifts/truku.h"
 
 #include "db/numtext.h"
+#include "gifts/giftstore.h"
 #include "kit/fieldtext.h"
 #include "kit/shell.h"
 
@@ -87,15 +88,11 @@ void Truku::show() {
 }
 
 void Truku::fillFromStore() {
-    db::Query& q = dm_.ADOall;
     // The unit chosen with this name, else the gift's first unit.
-    q.openWith(QStringLiteral("select 单位, 需要积分 from 礼品 where 礼品名称=? order by 单位=? desc, 单位"),
-               {giftName.text().trimmed(), unit.text().trimmed()});
-    if (q.recordCount() > 0) {
-        unit.setText(q.fieldByName(QStringLiteral("单位")).asString());
-        points.setText(db::numberText(q.fieldByName(QStringLiteral("需要积分")).asFloat()));
+    if (const auto gift = storedGift(dm_, giftName.text().trimmed(), unit.text().trimmed())) {
+        unit.setText(gift->unit);
+        points.setText(db::numberText(gift->points));
     }
-    q.close();
 }
 
 std::optional<Truku::Delivery> Truku::checkedDelivery() {

@@ -3,7 +3,7 @@
 #include "kit/fieldtext.h"
 #include "kit/shell.h"
 #include "loss/losshistory.h"
-#include "loss/lossrecords.h"
+#include "loss/lossstore.h"
 
 namespace loss {
 

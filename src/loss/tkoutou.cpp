@@ -1,7 +1,7 @@
 #include "loss/tkoutou.h"
 
 #include "kit/shell.h"
-#include "loss/lossrecords.h"
+#include "loss/lossstore.h"
 
 namespace loss {
 

@@ -2,7 +2,7 @@
 // the member, the points and the history, and the old number dead everywhere.
 
 #include "db/error.h"
-#include "loss/lossrecords.h"
+#include "loss/lossstore.h"
 #include "loss_env.h"
 #include "members/txinzenghuiyuan.h"
 #include "members/txiugaihuiyuan.h"

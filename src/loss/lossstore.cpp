@@ -1,4 +1,4 @@
-#include "loss/lossrecords.h"
+#include "loss/lossstore.h"
 
 #include "db/error.h"
 

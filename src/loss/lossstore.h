@@ -1,5 +1,5 @@
 #pragma once
-// What the loss screens write: the verbal loss report and its cancellation,
+// The loss subsystem's store: the verbal loss report and its cancellation,
 // and the replacement of a card by a new number. Each runs inside the
 // caller's transaction and throws db::Error, so that a failure anywhere
 // leaves every table as it was once the transaction rolls back.
